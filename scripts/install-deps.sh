@@ -9,6 +9,7 @@ PACKAGES=(
   libwxgtk3.2-dev
   xvfb xauth fonts-dejavu-core
   tzdata
+  dnsmasq-base iproute2 util-linux
 )
 
 missing=()
