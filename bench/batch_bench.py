@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Times whole-process batch conversions on the default template.
+
+Usage: bench/batch_bench.py BUILD_DIR [RUNS]
+
+Runs, in a scratch directory, each conversion on the default template written by the tests' tool:
+-export, -profile2cli, and -cli2profile with a CLI file of every key leaf (about 700 lines), with one
+100 times longer, and with an empty one; the floor is the same binary's no-mode run (`quillmere x`,
+exit 255). Reports the median wall time and the peak resident memory of each, and checks the targets:
+every conversion within 2x the floor's time and within the floor's memory + 8 MiB; the per-line cost
+of the 100x file no more than 1.5x that of the 700-line file.
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def run(argv, cwd):
+    """One run: (wall seconds, peak resident KiB, exit status)."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            env={k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")})
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.perf_counter() - start
+    return wall, usage.ru_maxrss, os.waitstatus_to_exitcode(status) & 0xFF
+
+
+def measure(argv, cwd, runs):
+    walls, peaks, statuses = [], [], set()
+    for _ in range(runs):
+        wall, peak, status = run(argv, cwd)
+        walls.append(wall)
+        peaks.append(peak)
+        statuses.add(status)
+    return statistics.median(walls), max(peaks), statuses
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    build = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    exe = os.path.join(build, "app", "quillmere")
+    tool = os.path.join(build, "tests", "write_default_template")
+    work = tempfile.mkdtemp(prefix="quillmere-bench-")
+    try:
+        subprocess.run([tool, "t.template"], cwd=work, check=True)
+        subprocess.run([exe, "-export", "t.template", "-out", "keys.lst"], cwd=work, check=True)
+        with open(os.path.join(work, "keys.lst")) as f:
+            paths = [line.rstrip("\n") for line in f if line.strip()]
+        # Every option set to 0: accepted by most integer, flag and text options, refused by the
+        # rest, which costs the same per line.
+        one = "".join(p + " 0\n" for p in paths)
+        with open(os.path.join(work, "all.cli"), "w") as f:
+            f.write(one)
+        with open(os.path.join(work, "all100.cli"), "w") as f:
+            f.write(one * 100)
+        open(os.path.join(work, "empty.cli"), "w").close()
+        subprocess.run([exe, "-cli2profile", "t.template", "all.cli", "-out", "all.profile"], cwd=work)
+        lines = len(paths)
+
+        cases = [
+            ("floor (no mode)", [exe, "x"]),
+            ("-export", [exe, "-export", "t.template", "-out", "o.lst"]),
+            ("-profile2cli", [exe, "-profile2cli", "t.template", "all.profile", "-out", "o.cli"]),
+            ("-cli2profile empty", [exe, "-cli2profile", "t.template", "empty.cli", "-out", "e.profile"]),
+            ("-cli2profile %d lines" % lines, [exe, "-cli2profile", "t.template", "all.cli", "-out", "a.profile"]),
+            ("-cli2profile %d lines" % (lines * 100),
+             [exe, "-cli2profile", "t.template", "all100.cli", "-out", "b.profile"]),
+        ]
+        results = {}
+        print("%-28s %12s %12s %8s" % ("run", "median ms", "peak KiB", "status"))
+        for name, argv in cases:
+            wall, peak, statuses = measure(argv, work, runs if "100" not in name or lines < 50 else max(3, runs // 3))
+            results[name] = (wall, peak)
+            print("%-28s %12.2f %12d %8s" % (name, wall * 1000, peak, ",".join(map(str, sorted(statuses)))))
+
+        floor_wall, floor_peak = results["floor (no mode)"]
+        ok = True
+        for name, (wall, peak) in results.items():
+            if name.startswith("floor"):
+                continue
+            time_ok = wall <= 2 * floor_wall
+            mem_ok = peak <= floor_peak + 8 * 1024
+            ok = ok and time_ok and mem_ok
+            print("%-28s time %.2fx floor %s, memory +%d KiB %s" % (
+                name, wall / floor_wall, "ok" if time_ok else "OVER", peak - floor_peak, "ok" if mem_ok else "OVER"))
+        empty = results["-cli2profile empty"][0]
+        small = (results["-cli2profile %d lines" % lines][0] - empty) / lines
+        large = (results["-cli2profile %d lines" % (lines * 100)][0] - empty) / (lines * 100)
+        ratio = large / small if small > 0 else float("inf")
+        per_line_ok = ratio <= 1.5
+        ok = ok and per_line_ok
+        print("per-line cost: %.2f us (%d lines), %.2f us (%d lines), ratio %.2f %s" % (
+            small * 1e6, lines, large * 1e6, lines * 100, ratio, "ok" if per_line_ok else "OVER"))
+        return 0 if ok else 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
