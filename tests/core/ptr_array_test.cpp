@@ -323,6 +323,11 @@ TEST(PtrList, OwningListReleasesItsItemsAndRefListDoesNot)
     }
     EXPECT_STREQ("kept", kept);
     free(kept);
+
+    // The object release frees memory made with new; a mismatch or leak fails the sanitizer build.
+    C_PtrListRef objects(-1, 10);
+    objects.DeleteObjectItem(new int(5));
+    objects.DeleteObjectItem(nullptr);
     int created, destroyed;
     C_PtrList::GetInstanceCounters(&created, &destroyed);
     EXPECT_EQ(created0 + 2, created);
