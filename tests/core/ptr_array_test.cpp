@@ -323,15 +323,15 @@ TEST(PtrList, OwningListReleasesItsItemsAndRefListDoesNot)
     }
     EXPECT_STREQ("kept", kept);
     free(kept);
+    int created, destroyed;
+    C_PtrList::GetInstanceCounters(&created, &destroyed);
+    EXPECT_EQ(created0 + 2, created);
+    EXPECT_EQ(destroyed0 + 2, destroyed);
 
     // The object release frees memory made with new; a mismatch or leak fails the sanitizer build.
     C_PtrListRef objects(-1, 10);
     objects.DeleteObjectItem(new int(5));
     objects.DeleteObjectItem(nullptr);
-    int created, destroyed;
-    C_PtrList::GetInstanceCounters(&created, &destroyed);
-    EXPECT_EQ(created0 + 2, created);
-    EXPECT_EQ(destroyed0 + 2, destroyed);
 }
 
 namespace {
