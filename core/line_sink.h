@@ -8,7 +8,9 @@
 #include <ctime>
 #include <wx/string.h>
 
+#ifndef QM_PRINTF_FORMAT
 #define QM_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
+#endif
 
 // An abstract line writer. Messages may carry the "$" colour markup; the sink passes it through.
 // Buffered (after AllocBuffer) it gathers characters into lines; unbuffered it hands every text to
