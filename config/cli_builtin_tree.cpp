@@ -2,6 +2,7 @@
 #include "config/cli_builtin_tree.h"
 
 #include "config/cli_handlers.h"
+#include "config/cli_value.h"
 #include "config/key_ids.h"
 #include "config/key_table.h"
 

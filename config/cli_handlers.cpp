@@ -15,7 +15,7 @@
 #include "core/date_time.h"
 #include "core/line_sink.h"
 #include "core/text.h"
-#include "platform/pf_socket.h"
+#include "net/net_system.h"
 
 const CliCodecInfo g_cliCodecTable[CLI_CODEC_COUNT] = {
     {"G.711 u-law 64kbps", 80, 10},
@@ -188,16 +188,11 @@ uint32_t select_keys(uint32_t op, int32_t index, void* value, const int32_t* key
     return 1;
 }
 
-bool is_select_op(uint32_t op)
-{
-    return op == CLI_OP_IS_SELECTED || op == CLI_OP_SELECT;
-}
-
 // Dotted address to a host-order number (first octet most significant); 255.255.255.255 for a text
 // that is no address.
 uint32_t ip_value(const char* text)
 {
-    uint32_t net = Pf_InetAddr(text ? text : "");
+    uint32_t net = Net_InetAddr(text ? text : "");
     uint8_t b[4];
     memcpy(b, &net, 4);
     return (static_cast<uint32_t>(b[0]) << 24) | (static_cast<uint32_t>(b[1]) << 16) |
@@ -583,11 +578,10 @@ bool key_text_acceptable(int32_t key, const char* text)
             return false;
         }
         return true;
-    case KEYTYPE_STR:
-    case KEYTYPE_PASS:
-        return true;
+    case KEYTYPE_RAW:
+        return false; // nothing stores RAW values
     default:
-        return false;
+        return true;  // texts go in as they are; the store cuts them to the element size
     }
 }
 

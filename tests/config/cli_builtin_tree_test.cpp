@@ -204,14 +204,30 @@ TEST_F(BuiltinTreeTest, SampleNodesOfEveryKind)
         EXPECT_EQ(r.msgId, n->msgId);
         EXPECT_EQ(r.slot, cli_handler_index(n->handler));
         EXPECT_EQ(r.fields, n->fieldsPerRow);
-        if (r.type != kNone) EXPECT_EQ(r.type, n->valueType);
-        if (r.count != kNone) EXPECT_EQ(r.count, n->count);
-        if (r.elemSize != kNone) EXPECT_EQ(r.elemSize, n->elemSize);
-        if (r.defaultInt != kNone) EXPECT_EQ(r.defaultInt, n->defaultInt);
-        if (r.defaultText) EXPECT_STREQ(r.defaultText, n->defaultText);
-        if (r.hasRange != kNone) EXPECT_EQ(r.hasRange, n->hasRange);
-        if (r.min != kNone) EXPECT_EQ(r.min, n->min);
-        if (r.max != kNone) EXPECT_EQ(r.max, n->max);
+        if (r.type != kNone) {
+            EXPECT_EQ(r.type, n->valueType);
+        }
+        if (r.count != kNone) {
+            EXPECT_EQ(r.count, n->count);
+        }
+        if (r.elemSize != kNone) {
+            EXPECT_EQ(r.elemSize, n->elemSize);
+        }
+        if (r.defaultInt != kNone) {
+            EXPECT_EQ(r.defaultInt, n->defaultInt);
+        }
+        if (r.defaultText) {
+            EXPECT_STREQ(r.defaultText, n->defaultText);
+        }
+        if (r.hasRange != kNone) {
+            EXPECT_EQ(r.hasRange, n->hasRange);
+        }
+        if (r.min != kNone) {
+            EXPECT_EQ(r.min, n->min);
+        }
+        if (r.max != kNone) {
+            EXPECT_EQ(r.max, n->max);
+        }
     }
     EXPECT_EQ(cli_opt_line_info, Find("RTP LINE_INFO")->handler);
     EXPECT_EQ(nullptr, Find("RTP")->handler);
@@ -258,7 +274,8 @@ TEST_F(BuiltinTreeTest, GroupedModeBuildsTablesAsGroupsOfKeyLeaves)
     EXPECT_EQ(nullptr, Find("TIME IAD_TIME"));
     EXPECT_EQ(nullptr, Find("CLI"));
     EXPECT_NE(nullptr, Find("RTP LINE_INFO"));
-    EXPECT_EQ((std::vector<std::string>{"Level"}), ChildNames(Find("LONG_CONTROL")));
+    // Names keep the spelling seen first: TRANSIT_CALL's LEVEL comes before LONG_CONTROL's Level.
+    EXPECT_EQ((std::vector<std::string>{"LEVEL"}), ChildNames(Find("LONG_CONTROL")));
     EXPECT_EQ((std::vector<std::string>{"ENABLE", "STARTING_PORT", "ENDING_PORT", "PROTOCOL", "REMARK"}),
               ChildNames(Find("PORT_FILTER")));
     EXPECT_EQ("REMARK", ChildNames(Find("VIRTUAL_SERVER")).back());
@@ -273,7 +290,7 @@ TEST_F(BuiltinTreeTest, GroupedModeBuildsTablesAsGroupsOfKeyLeaves)
         {"DOS WSF_ENABLE", {"WSF_PS"}},
         {"DOS PIF_ENABLE", {"PIF_PS"}},
         {"DOS DOS_PROPERTY", {}},
-        {"LONG_EXCEPTION Level", {}},
+        {"LONG_EXCEPTION LEVEL", {}},
         {"TONE LOW_FREQUENCY", {"HIGH_FREQUENCY", "ON1", "OFF1", "ON2", "OFF2"}},
         {"TONE ENABLE", {}},
         {"TIME SERVER", {}},
@@ -292,6 +309,8 @@ TEST_F(BuiltinTreeTest, GroupedModeBuildsTablesAsGroupsOfKeyLeaves)
         }
         EXPECT_EQ(g.members, members);
     }
+    // Every group's members have the master's count, so no "Key Table Error" was reported.
+    EXPECT_EQ("", console.Joined());
 }
 
 TEST_F(BuiltinTreeTest, PortLeavesAppearOnceTheDeviceHasLines)
