@@ -89,7 +89,10 @@ protected:
         g_cliError = 0;
         strcpy(g_cliResult, "stale");
         uint32_t answer = n->handler(CLI_OP_SET, n, index, const_cast<char*>(value));
-        return answer == 1 ? std::string("1:") + g_cliResult : std::to_string(answer) + ":" + std::to_string(g_cliError);
+        if (answer == 1) {
+            return std::string("1:") + g_cliResult;
+        }
+        return std::to_string(answer) + ":" + std::to_string(g_cliError);
     }
     int32_t Int(int32_t key, int32_t index = 0) { return Profile_GetInt(&m_store, key, index); }
     int32_t Bool(int32_t key, int32_t index = 0) { return Profile_GetBool(&m_store, key, index); }
@@ -615,11 +618,13 @@ TEST_F(HandlerTest, SecurityGroupsMustNotOverlap)
     EXPECT_EQ("1:10.1.0.0 255.255.0.0 10.2.0.0 255.255.0.0 gw.example.net",
               Set(n, 0, "10.1.0.0 255.255.0.0 10.2.0.0 255.255.0.0 gw.example.net"));
     // Tunnel 0 only counts once it is enabled.
-    EXPECT_EQ("1:10.2.5.0 255.255.255.0 10.3.0.0 255.255.0.0 gw2", Set(n, 1, "10.2.5.0 255.255.255.0 10.3.0.0 255.255.0.0 gw2"));
+    const char* overlapsRemote0 = "10.2.5.0 255.255.255.0 10.3.0.0 255.255.0.0 gw2";
+    EXPECT_EQ(std::string("1:") + overlapsRemote0, Set(n, 1, overlapsRemote0));
     Profile_SetBool(&m_store, KEY_IpsecTunnelEnable, 0, 1);
-    EXPECT_EQ(Err(10215), Set(n, 1, "10.2.5.0 255.255.255.0 10.3.0.0 255.255.0.0 gw2"));
+    EXPECT_EQ(Err(10215), Set(n, 1, overlapsRemote0));
     EXPECT_EQ(Err(10216), Set(n, 1, "10.4.0.0 255.255.0.0 10.1.7.0 255.255.255.0 gw2"));
-    EXPECT_EQ("1:10.4.0.0 255.255.0.0 10.5.0.0 255.255.0.0 gw2", Set(n, 1, "10.4.0.0 255.255.0.0 10.5.0.0 255.255.0.0 gw2"));
+    const char* apart = "10.4.0.0 255.255.0.0 10.5.0.0 255.255.0.0 gw2";
+    EXPECT_EQ(std::string("1:") + apart, Set(n, 1, apart));
     EXPECT_EQ("1:Count(8) IP IP IP IP IP", Op(n, CLI_OP_INFO));
 }
 
