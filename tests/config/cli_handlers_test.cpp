@@ -257,6 +257,7 @@ TEST_F(HandlerTest, WanTypeSetsExactlyOneFlag)
         EXPECT_EQ(t == 3 ? 1 : 0, Bool(flags[t])) << t;
     }
     EXPECT_EQ("1:4", Get(n));
+    EXPECT_STREQ("4", cli_node_text(n, 0)); // what the editor and the batch conversions read
     Profile_SetInt(&m_store, KEY_DnsType, 0, 0);
     EXPECT_EQ("1:0", Set(n, 0, "0")); // static: no flag, name servers by hand
     for (int32_t key : flags) {
@@ -347,6 +348,33 @@ TEST_F(HandlerTest, PacketTimePerCodec)
     EXPECT_EQ("1:20", Op(n, CLI_OP_RESTORE, 3));
     EXPECT_EQ(Err(10036), Set(n, 5, "20"));
     EXPECT_EQ("1:20", Op(n, CLI_OP_DEFAULT));
+}
+
+TEST_F(HandlerTest, CodecAndComfortNoiseSkipWhatTheGroupLeavesOut)
+{
+    // Neither option is in the built-in tree; templates may carry them.
+    ConfigTreeNode* codec = cli_new_int_node(g_cliRoot, "PREFERRED", cli_opt_codec, 10130, 1, 1, 0, 0, 0);
+    Profile_SetInt(&m_store, KEY_CodecGroup, 0, 0); // leaves out G.729A
+    EXPECT_EQ("1:1", Set(codec, 0, "3"));
+    EXPECT_EQ(1, Int(KEY_Codec));
+    EXPECT_EQ("1:4", Set(codec, 0, "4"));
+    EXPECT_EQ(Err(10238), Set(codec, 0, "g729"));
+    EXPECT_EQ("1:1", Op(codec, CLI_OP_RESTORE));
+    EXPECT_EQ("1:Preferred Codec Type (0:G.711 u-law 1:G.723.1 2:G.726 3:G.729A 4:G.711 a-law)",
+              Op(codec, CLI_OP_DESCRIBE));
+    std::vector<uint8_t> sel(g_keyCount, 0);
+    EXPECT_EQ(1u, codec->handler(CLI_OP_SELECT, codec, 1, sel.data()));
+    EXPECT_EQ(1, sel[KEY_Codec]);
+
+    ConfigTreeNode* noise = cli_new_bool_node(g_cliRoot, "CNG", cli_opt_comfort_noise, 10139, 1, 5);
+    EXPECT_EQ("1:0", Get(noise, 2)); // G.726 has none, whatever is stored
+    EXPECT_EQ("1:0", Set(noise, 2, "1"));
+    EXPECT_EQ("1:0", Set(noise, 0, "0"));
+    EXPECT_EQ(0, Bool(KEY_CodecComfortNoise, 0));
+    EXPECT_EQ(Err(10036), Set(noise, 5, "1"));
+    EXPECT_EQ("1:1", Op(noise, CLI_OP_RESTORE, 0));
+    EXPECT_EQ("1:Type(BOOL) Count(5)", Op(noise, CLI_OP_INFO));
+    EXPECT_EQ("1:1", Op(noise, CLI_OP_DEFAULT));
 }
 
 TEST_F(HandlerTest, NatAndStunExcludeEachOther)
