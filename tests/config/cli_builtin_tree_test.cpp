@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "config/key_table.h"
 #include "config/messages.h"
 #include "support/recording_sink.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -88,6 +91,135 @@ Census Count()
     return c;
 }
 
+std::string DataPath(const char* name)
+{
+    const char* dir = getenv("QUILLMERE_TEST_DATA");
+    return std::string(dir != nullptr ? dir : "tests/data") + "/" + name;
+}
+
+int32_t KeyByName(const std::string& name)
+{
+    for (int k = 0; k < g_keyCount; ++k) {
+        if (name == g_keyTable[k].name) {
+            return k;
+        }
+    }
+    ADD_FAILURE() << "no key " << name;
+    return 0;
+}
+
+// Splits at ", " outside brackets and parentheses.
+std::vector<std::string> SplitTop(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '[' || c == '(') {
+            ++depth;
+        } else if (c == ']' || c == ')') {
+            --depth;
+        }
+        if (depth == 0 && text.compare(i, 2, ", ") == 0) {
+            out.push_back(cur);
+            cur.clear();
+            ++i;
+            continue;
+        }
+        cur += c;
+    }
+    out.push_back(cur);
+    return out;
+}
+
+// A line of the gateway's listing as the plain tree shows it once the device has lines of every class:
+// no mode marks, no port notes, the children of grouped mode left out, and the rows and defaults that
+// the listing takes from a key replaced by the key's figures.
+std::string PlainFormOfListing(const std::string& line)
+{
+    static const std::regex marks("\\{[PGR,]+\\}");
+    static const std::regex rowsOfKey("rows count of `(\\w+)`");
+    static const std::regex defaultOfKey("default = the default of `(\\w+)`");
+    size_t colon = line.find(": ");
+    std::string head = std::regex_replace(line.substr(0, colon), marks, "");
+    std::string kids;
+    for (const std::string& child : SplitTop(line.substr(colon + 2))) {
+        if (child.find("{G}") != std::string::npos || child.find("{G,") != std::string::npos) {
+            continue;
+        }
+        std::string c = std::regex_replace(child, marks, "");
+        c = std::regex_replace(c, std::regex(" \\(lines\\)"), "");
+        c = std::regex_replace(c, std::regex(", lines\\)"), ")");
+        std::smatch m;
+        if (std::regex_search(c, m, rowsOfKey)) {
+            c = m.prefix().str() + "rows " + std::to_string(g_keyTable[KeyByName(m[1])].count) + m.suffix().str();
+        }
+        if (std::regex_search(c, m, defaultOfKey)) {
+            int32_t def = g_keyTable[KeyByName(m[1])].defaultInt != 0 ? 1 : 0;
+            c = m.prefix().str() + "default " + std::to_string(def) + m.suffix().str();
+        }
+        kids += (kids.empty() ? "" : ", ") + c;
+    }
+    return head + ": " + kids;
+}
+
+// The listing line of one directory of the built tree.
+std::string ListingLine(ConfigTreeNode* dir, const std::string& path)
+{
+    std::string line = "- " + (dir == g_cliRoot ? std::string("the root \"/\"") : path) + " (m " +
+                       std::to_string(dir->msgId) + "): ";
+    for (int i = 0; i < ChildCount(dir); ++i) {
+        ConfigTreeNode* c = ChildAt(dir, i);
+        std::string text = cli_node_name(c);
+        if (cli_node_kind(c) == CLI_KIND_KEY) {
+            text += std::string(" = `") + g_keyTable[c->keyIndex].name + "`";
+            if (c->msgId >= 0) {
+                text += " (m " + std::to_string(c->msgId) + ")";
+            }
+        } else if (!c->handler) {
+            text += "/";
+        } else {
+            std::string spec = c->handler == cli_opt_line_info ? "`cli_opt_line_info`"
+                                                               : "slot " + std::to_string(cli_handler_index(c->handler));
+            std::string count = std::to_string(c->count);
+            switch (c->valueType) {
+            case KEYTYPE_STR:
+                spec += " STR, size " + std::to_string(c->elemSize) + ", count " + count + ", default " +
+                        (c->defaultText[0] ? "\"" + std::string(c->defaultText) + "\"" : std::string("empty"));
+                break;
+            case KEYTYPE_INT:
+                spec += " INT, count " + count + ", default " + std::to_string(c->defaultInt);
+                if (c->hasRange) {
+                    spec += ", range " + std::to_string(c->min) + ".." + std::to_string(c->max);
+                }
+                break;
+            case KEYTYPE_BOOL:
+                spec += " BOOL, count " + count + ", default " + std::to_string(c->defaultInt);
+                break;
+            default:
+                spec += " table, rows " + count + ", " + std::to_string(c->fieldsPerRow) +
+                        (c->fieldsPerRow == 1 ? " field" : " fields");
+                break;
+            }
+            text += " [" + spec + "] (m " + std::to_string(c->msgId) + ")";
+        }
+        line += (i > 0 ? ", " : "") + text;
+    }
+    return line;
+}
+
+void ListingLines(ConfigTreeNode* node, const std::string& path, std::vector<std::string>* out)
+{
+    out->push_back(ListingLine(node, path));
+    for (int i = 0; i < ChildCount(node); ++i) {
+        ConfigTreeNode* c = ChildAt(node, i);
+        if (cli_node_kind(c) == CLI_KIND_DIR && !c->handler) {
+            ListingLines(c, path.empty() ? cli_node_name(c) : path + " " + cli_node_name(c), out);
+        }
+    }
+}
+
 class BuiltinTreeTest : public ::testing::Test {
 protected:
     void SetUp() override { cli_init(); }
@@ -133,6 +265,26 @@ TEST_F(BuiltinTreeTest, PlainTreeHasTheGatewaysShape)
     EXPECT_EQ((std::vector<std::string>{"ENABLE", "VIRTUAL_SERVER", "REMARK"}), ChildNames(Find("VIRTUAL_SERVER")));
     EXPECT_EQ((std::vector<std::string>{"0_LEVEL", "1_LEVEL", "2_LEVEL", "3_LEVEL", "4_LEVEL", "5_LEVEL"}),
               ChildNames(Find("LONG_CONTROL")));
+}
+
+TEST_F(BuiltinTreeTest, BuiltTreeReadsBackAsTheGatewaysListing)
+{
+    // With lines of every class each leaf that follows the ports exists, so every line of the listing
+    // has its directory.
+    cli_set_line_counts(1, 1, 1);
+    cli_build_option_tree(0, 0);
+    std::vector<std::string> built;
+    ListingLines(g_cliRoot, "", &built);
+    std::istringstream listing(ReadWholeFile(DataPath("cli_tree_listing.txt")));
+    std::string line;
+    size_t i = 0;
+    while (std::getline(listing, line)) {
+        ASSERT_LT(i, built.size());
+        EXPECT_EQ(PlainFormOfListing(line), built[i]) << "directory line " << i + 1;
+        ++i;
+    }
+    EXPECT_EQ(68u, i);
+    EXPECT_EQ(i, built.size());
 }
 
 TEST_F(BuiltinTreeTest, SampleNodesOfEveryKind)
