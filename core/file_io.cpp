@@ -1,5 +1,7 @@
 #include "core/file_io.h"
 
+#include "core/ptr_array.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -186,6 +188,32 @@ int64_t File_GetSize(const char* path)
 }
 
 // ---- File-system helpers
+
+int File_ListDir(const char* pattern, PtrArray* names)
+{
+    if (pattern == nullptr || names == nullptr)
+        return 0;
+    PtrArray_Clear(names, true);
+    const char* slash = strrchr(pattern, '/');
+    std::string dir = slash == nullptr ? "." : slash == pattern ? "/" : std::string(pattern, (size_t)(slash - pattern));
+    const char* mask = slash == nullptr ? pattern : slash + 1;
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr)
+        return 0;
+    while (struct dirent* e = readdir(d)) {
+        if (fnmatch(mask, e->d_name, 0) != 0)
+            continue;
+        char* copy = strdup(e->d_name);
+        if (copy == nullptr)
+            break;
+        if (PtrArray_Add(names, copy) != 0) {
+            free(copy);
+            break;
+        }
+    }
+    closedir(d);
+    return PtrArray_Count(names);
+}
 
 void FileInfo_Reset(FileInfo* info)
 {

@@ -1,5 +1,6 @@
 #include "core/file_io.h"
 
+#include "core/ptr_array.h"
 #include "support/scratch_dir.h"
 
 #include <csignal>
@@ -243,4 +244,33 @@ TEST_F(FileIo, MoveAndRename)
     EXPECT_EQ("X", ReadWholeFile("y"));
     EXPECT_EQ("A", ReadWholeFile("c"));
     EXPECT_EQ((std::set<std::string>{"c", "y"}), Entries());
+}
+
+TEST_F(FileIo, ListDirMatchesTheLastComponent)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.log", ".hidden.txt"})
+        ASSERT_TRUE(WriteWholeFile(name, "x"));
+    ASSERT_EQ(0, mkdir("sub", 0700));
+    ASSERT_TRUE(WriteWholeFile("sub/inner.txt", "y"));
+
+    PtrArray names;
+    PtrArray_Init(&names, -1, 10);
+    PtrArray_Add(&names, strdup("left over")); // freed by the listing
+    auto listed = [&](const char* pattern) {
+        std::set<std::string> got;
+        int n = File_ListDir(pattern, &names);
+        for (int i = 0; i < PtrArray_Count(&names); i++)
+            got.insert(static_cast<const char*>(PtrArray_Get(&names, i)));
+        EXPECT_EQ(n, PtrArray_Count(&names)) << pattern;
+        return got;
+    };
+    EXPECT_EQ((std::set<std::string>{"a.txt", "b.txt", ".hidden.txt"}), listed("*.txt"));
+    EXPECT_EQ((std::set<std::string>{".", "..", "a.txt", "b.txt", "c.log", ".hidden.txt", "sub"}), listed("*"));
+    EXPECT_EQ((std::set<std::string>{"inner.txt"}), listed("sub/*.txt"));
+    EXPECT_EQ((std::set<std::string>{"inner.txt"}), listed((scratch->path() + "/sub/i?ner.*").c_str()));
+    EXPECT_EQ(std::set<std::string>{}, listed("missing/*"));
+    EXPECT_EQ(0, PtrArray_Count(&names));
+    EXPECT_EQ(0, File_ListDir(nullptr, &names));
+    EXPECT_EQ(0, File_ListDir("*", nullptr));
+    PtrArray_Destroy(&names, true);
 }
