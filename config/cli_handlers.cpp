@@ -225,7 +225,8 @@ void generic_show(ConfigTreeNode* node, int32_t index)
         }
         memcpy(g_cliResult, slot, static_cast<size_t>(len));
         g_cliResult[len] = '\0';
-    } else if (node->valueType == KEYTYPE_INT || node->valueType == KEYTYPE_BOOL) {
+    } else if ((node->valueType == KEYTYPE_INT || node->valueType == KEYTYPE_BOOL) &&
+               node->elemSize >= static_cast<int32_t>(sizeof(int32_t))) {
         int32_t v;
         memcpy(&v, slot, sizeof v);
         cli_result_printf("%d", v);
