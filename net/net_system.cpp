@@ -15,7 +15,6 @@
 
 #define NET_ARP_MAX_ROWS 257        // the one buffer the ARP table is read into
 #define NETBIOS_REPLY_SIZE 1000
-#define NETBIOS_WAIT_US 10000       // how long a status query waits for the reply
 #define NETBIOS_MAX_STRAY 16        // datagrams from elsewhere ignored before giving up
 #define NETBIOS_QUERY_ID 0xA248
 #define NETBIOS_NAME_COUNT_AT 56
@@ -28,6 +27,7 @@ const uint8_t NET_MAKER_OUI[3] = {0x02, 0x51, 0x4D};
 uint32_t g_netInitialized = 0;
 uint32_t g_netBigEndian = 0;
 int32_t g_netSocketIdCounter = 0;
+long g_netBiosWaitUs = 10000;
 
 // The node-status request for the wildcard name "*": header, encoded name, type NBSTAT, class IN.
 static const uint8_t NETBIOS_STATUS_REQUEST[NETBIOS_REQUEST_SIZE] = {
@@ -431,9 +431,9 @@ uint32_t NetBios_SendStatusQuery(const char* host, uint8_t* buffer, int size)
     uint32_t start = Tick_Now();
     for (int stray = 0; stray < NETBIOS_MAX_STRAY; stray++) {
         long waited = (long)Tick_Diff(Tick_Now(), start) * 1000;
-        if (waited >= NETBIOS_WAIT_US)
+        if (waited >= g_netBiosWaitUs)
             break;
-        int ready = Pf_SocketWait(s, PF_WAIT_READ | PF_WAIT_EXCEPT, NETBIOS_WAIT_US - waited);
+        int ready = Pf_SocketWait(s, PF_WAIT_READ | PF_WAIT_EXCEPT, g_netBiosWaitUs - waited);
         if (ready <= 0 || (ready & PF_WAIT_READ) == 0)
             break;
         struct sockaddr_in from;

@@ -37,6 +37,7 @@ struct ArpEntry {
 extern uint32_t g_netInitialized;    // 1 between a successful Net_Init and the next Net_Cleanup
 extern uint32_t g_netBigEndian;      // 1 on a big-endian host (found by Net_Init)
 extern int32_t g_netSocketIdCounter; // source of socket ids, seeded at random by Net_Init
+extern long g_netBiosWaitUs;         // how long a status query waits for its reply: 10 ms
 
 // Start and stop --------------------------------------------------------------------------------------
 
@@ -113,7 +114,7 @@ ArpEntry* Net_GetArpTable(int32_t* count);
 // info is zeroed first in every case.
 uint32_t NetBios_QueryNode(const char* host, NetBiosNodeInfo* info);
 // Sends the status request (written into buffer, which must hold NETBIOS_REQUEST_SIZE bytes) to the
-// host's port 137 and waits up to 10 ms for the host's answer to it: the reply's length (at most
+// host's port 137 and waits up to g_netBiosWaitUs for the host's answer to it: the reply's length (at most
 // size), 0 when none came.
 uint32_t NetBios_SendStatusQuery(const char* host, uint8_t* buffer, int size);
 // Copies at most 15 characters of a NetBIOS name, terminates and cuts trailing blanks.
