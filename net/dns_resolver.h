@@ -57,7 +57,7 @@ struct DnsQuery {
 
 // One cached answer; the cache owns its entries.
 struct DnsCacheEntry {
-    uint32_t stored;               // seconds (time()) when it was stored
+    uint32_t stored;               // wall-clock seconds when it was stored
     uint32_t kind;                 // DnsQueryKind of the question
     char name[DNS_NAME_SIZE];      // what was asked
     char address[DNS_NAME_SIZE];   // the answer

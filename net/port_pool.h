@@ -10,7 +10,7 @@
 // One registered port. A port may be registered once per socket type.
 struct PortRecord {
     uint32_t port;       // 1 to 65535
-    uint32_t lastUse;    // seconds (time()) of the last change of the in-use mark; 0 = never used
+    uint32_t lastUse;    // wall-clock seconds of the last change of the in-use mark; 0 = never used
     uint8_t type;        // socket type the port is registered for (1 TCP, 2 UDP)
     uint8_t inUse;       // non-zero while a socket holds the port
     uint8_t freePending; // 1 when unregistered while in use: deleted when it is freed
