@@ -178,6 +178,26 @@ TEST_F(DnsResolverTest, RepliesFromElsewhereOrAboutAnotherQuestionAreIgnored)
     EXPECT_STREQ("10.0.0.7", result);
 }
 
+TEST_F(DnsResolverTest, RepliesOfUpTo512BytesAreReadAndLongerOnesDropped)
+{
+    Dns_SetServers("127.0.0.2");
+    FakeServer s0("127.0.0.2");
+    ASSERT_TRUE(s0.bound());
+    int slot = Dns_Submit(DNS_KIND_A, "host.test", 60000);
+    ASSERT_EQ(0, slot);
+    Bytes q = s0.Receive();
+    ASSERT_FALSE(q.empty());
+    Bytes reply = FakeServer::Answer(q, 0, ADDR7);
+    Bytes tooLong = reply;
+    tooLong.resize(513, 0); // bytes after the answers are not looked at
+    s0.Send(tooLong);
+    EXPECT_EQ(-1, PollFor(slot, 5));
+    reply.resize(512, 0);
+    s0.Send(reply);
+    ASSERT_EQ(slot, PollFor(slot));
+    EXPECT_STREQ("10.0.0.7", g_dnsQueries[slot].result);
+}
+
 TEST_F(DnsResolverTest, NameErrorMarksTheServerAndTheQueryFailsAtTheNextResend)
 {
     Dns_SetServers("127.0.0.2");
