@@ -90,7 +90,7 @@ TEST(DnsQueryMessage, RefusedNames)
     EXPECT_EQ(0, Dns_BuildQuery(DNS_KIND_A, nullptr, nullptr, 100, nullptr));
 }
 
-// Reply pieces.
+// Building blocks of replies.
 static const Bytes HEADER_OK = {0xBE, 0xEF, 0x81, 0x80, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
 static const Bytes QUESTION_A = {0x04, 'h', 'o', 's', 't', 0x04, 't', 'e', 's', 't', 0x00, 0x00, 0x01, 0x00, 0x01};
 static const Bytes QUESTION_PTR = {0x01, '7', 0x01, '0', 0x01, '0', 0x02, '1', '0', 0x07, 'i', 'n', '-', 'a', 'd',
