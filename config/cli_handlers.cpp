@@ -1051,7 +1051,7 @@ uint32_t cli_opt_ip_type(uint32_t op, ConfigTreeNode* node, int32_t index, void*
 uint32_t cli_opt_current_ip(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
     if (op == CLI_OP_GET || op == CLI_OP_SET || op == CLI_OP_RESTORE) {
-        char address[64] = "";
+        char address[PROFILE_IFADDR_SIZE] = "";
         if (!g_cliStore || !Profile_GetWanIfAddr(g_cliStore, address) || !address[0]) {
             return answer_text("(N/A)");
         }
