@@ -1,10 +1,12 @@
 // Configuration key table: validation, installation and single-field queries.
 #include "config/key_table.h"
 
+#include "config/key_ids.h"
+
 #include <cstring>
 
 KeyInfoRow* g_keyTable = g_builtinKeyTable;
-int g_keyCount = g_builtinKeyCount;
+int g_keyCount = KEY_COUNT;
 bool g_keyTableReady = false;
 int32_t g_keyValueAreaSize = 0;
 
