@@ -486,10 +486,15 @@ bool IniFile_GetBool(IniFile* ini, int id, int index, int32_t* out)
 }
 
 // Writes one whole element and flushes it.
+// Writes one whole element and flushes it. In an image an element that does not fit whole is
+// not written at all.
 static bool WriteElement(IniFile* ini, int id, int index, const void* bytes, int size)
 {
-    return IniFile_SeekElement(ini, id, index) && IniFile_Write(ini, bytes, size) == size &&
-           IniFile_Flush(ini);
+    if (!IniFile_SeekElement(ini, id, index))
+        return false;
+    if (ini->image != nullptr && (uint64_t)size > ini->imageSize - ini->position)
+        return false;
+    return IniFile_Write(ini, bytes, size) == size && IniFile_Flush(ini);
 }
 
 bool IniFile_SetStr(IniFile* ini, int id, int index, const char* text)

@@ -42,7 +42,7 @@ struct IniFile {
     IniFileHeader header;      // the header as read or set up
     IniKeyRecord* records;     // n key records, owned
     uint64_t* valueOffsets;    // n absolute offsets of each key's first value, owned
-    int lastError;             // IniError of the store's creation
+    int lastError;             // IniError of the store's creation or opening
     uint64_t nextFree;         // next record offset while keys are defined
     uint8_t* image;            // memory mode: caller-owned image; null in file mode
     uint64_t imageSize;        // bytes of the image
@@ -93,7 +93,7 @@ int IniFile_DefineKey(IniFile* ini, int id, const char* name, int type, int elem
 // Zeroes the 26 name bytes of a record and copies at most 25 characters.
 void IniFile_SetKeyName(IniKeyRecord* record, const char* name);
 // Writes header, index, every record and zero values, then flushes (and, for a created file,
-// gives it its name). 0, or -1 when a write fell short.
+// gives it its name). 0; -7 when a key was never defined; -1 when a write fell short.
 int IniFile_WriteLayout(IniFile* ini);
 // Resets the object and opens an existing store file; -4 when it cannot be opened, else the
 // result of IniFile_ReadLayout (on an error nothing stays attached).
