@@ -36,7 +36,9 @@ struct IniKeyRecord {
     int32_t count;               // number of elements
 };
 
-// A store. Zero it (IniFile_Reset) before first use; IniFile_Close releases everything.
+// A store. Zero it (IniFile_Reset) before first use; IniFile_Close releases everything. The
+// functions that set up, create or open a store reset the object first, so a store that holds
+// anything must be closed before the object is used again.
 struct IniFile {
     FILE* file;                // file mode: the open store file; null in memory mode
     IniFileHeader header;      // the header as read or set up

@@ -301,6 +301,7 @@ TEST_F(IniFileTest, DefineKeyAndSetupArguments)
     EXPECT_EQ(IniFile_DefineKey(&ini, -1, "X", KEYTYPE_INT, 4, 1), INI_BAD_ID);
     EXPECT_EQ(IniFile_DefineKey(&ini, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", KEYTYPE_INT, 4, 1), INI_OK);
     EXPECT_STREQ(IniFile_KeyName(&ini, 0), "ABCDEFGHIJKLMNOPQRSTUVWXY");
+    IniFile_Close(&ini);
     EXPECT_EQ(IniFile_Setup(&ini, "Gateway", 1, 0, -1), INI_NO_MEMORY);
     IniFile_Close(&ini);
 }
