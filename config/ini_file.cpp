@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 enum {
@@ -150,6 +151,10 @@ int IniFile_Create(IniFile* ini, const char* path, const char* signature, int ma
     if (ini->tempPath != nullptr && ini->finalPath != nullptr)
         fd = mkstemp(ini->tempPath);
     if (fd >= 0) {
+        // mkstemp makes the file private; the store gets the usual permissions.
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
         ini->file = fdopen(fd, "w+b");
         if (ini->file == nullptr) {
             close(fd);

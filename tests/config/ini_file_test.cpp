@@ -121,7 +121,8 @@ TEST_F(IniFileTest, BuiltinStoreSizeAndOffsets)
     auto u32 = [&](size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | (uint32_t)b[at + 3] << 24; };
     EXPECT_EQ(u32(16), 5632u);
     EXPECT_EQ(u32(20), 699u);
-    for (int id : {0, 1, (int)KEY_Extension, (int)KEY_LongDistanceException, (int)KEY_WanIfName, 698}) {
+    for (int id : {KEY_UsesDhcp, KEY_Ip, KEY_Extension, KEY_LongDistanceException, KEY_WanIfName,
+                   KEY_OutBandDtmfVol}) {
         SCOPED_TRACE(id);
         uint32_t record = 5632 + 44 * (uint32_t)id + (uint32_t)g_keyTable[id].valueOffset;
         EXPECT_EQ(u32(28 + 8 * (size_t)id), (uint32_t)id);
@@ -289,6 +290,11 @@ TEST_F(IniFileTest, CreateReplacesOnlyACompleteStore)
     EXPECT_EQ(ReadWholeFile("store.ini"), "old");
     CreateSmall("store.ini");
     EXPECT_EQ(ReadBytes("store.ini").size(), kSmallStore.size());
+    struct stat st;
+    ASSERT_EQ(stat("store.ini", &st), 0);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
     IniFile_Close(&ini);
     EXPECT_EQ(ReadBytes("store.ini"), kSmallStore);
 }
