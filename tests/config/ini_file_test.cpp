@@ -96,6 +96,20 @@ TEST_F(IniFileTest, WrittenValuesBytes)
     EXPECT_EQ(ReadBytes("small.ini"), expected);
 }
 
+// The layout can be written straight into a zeroed image of the defined size.
+TEST_F(IniFileTest, LayoutWrittenIntoAnImage)
+{
+    ASSERT_EQ(IniFile_Setup(&ini, "Gateway", 1, 0, 2), INI_OK);
+    ASSERT_EQ(IniFile_DefineKey(&ini, 0, "Alpha", KEYTYPE_INT, 4, 1), INI_OK);
+    ASSERT_EQ(IniFile_DefineKey(&ini, 1, "Beta", KEYTYPE_STR, 5, 2), INI_OK);
+    ini.header.created = 0x01020304;
+    image.assign(ini.nextFree, 0xAA);
+    ini.image = image.data();
+    ini.imageSize = image.size();
+    ASSERT_EQ(IniFile_WriteLayout(&ini), INI_OK);
+    EXPECT_EQ(image, kSmallStore);
+}
+
 TEST_F(IniFileTest, OneIntKeyStore)
 {
     ASSERT_EQ(IniFile_Create(&ini, "one.ini", "Gateway", 1, 0, 1), INI_OK);
