@@ -3,7 +3,13 @@
 
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+
+#include "config/key_ids.h"
+#include "config/key_table.h"
+#include "config/profile_access.h"
+#include "core/date_time.h"
 
 const MessageRow* g_messages = g_builtinMessages;
 int g_messageCount = MSG_BUILTIN_COUNT;
@@ -114,6 +120,11 @@ const char* Msg_WeekdayName(int day)
     if (day < 0 || day >= WEEKDAY_COUNT)
         return "";
     return RowText(&g_weekdayNames[day], -1);
+}
+
+const char* Msg_WeekdayOfDate(int year, int month, int day)
+{
+    return Msg_WeekdayName(DateTime_WeekdayOfDate(year, month, day));
 }
 
 // ---- Durations
@@ -251,4 +262,31 @@ bool CountryCode_ByIndex(int index, char* out)
         return false;
     snprintf(out, COUNTRY_CODE_SIZE, "%s", g_countryCodes[index]);
     return true;
+}
+
+int CountryCode_OfProfile(IniFile* store, char* out, size_t size)
+{
+    if (out == nullptr || size == 0)
+        return -1;
+    out[0] = '\0';
+    if (store == nullptr)
+        return -1;
+    int index = Profile_GetInt(store, KEY_CountryCode, 0);
+    if (!CountryCode_IsValidIndex(index))
+        return -1;
+    if (index != 0) {
+        snprintf(out, size, "%s", g_countryCodes[index]);
+        return 1;
+    }
+    // A custom code: the text of CountryCodeStr, read into a buffer of the key's element size.
+    if (!KeyTable_IsValidKey(KEY_CountryCodeStr) || g_keyTable[KEY_CountryCodeStr].elemSize < 0)
+        return 1;
+    size_t elemSize = (size_t)g_keyTable[KEY_CountryCodeStr].elemSize;
+    char* custom = (char*)calloc(elemSize + 1, 1);
+    if (custom == nullptr)
+        return 1;
+    Profile_GetString(store, KEY_CountryCodeStr, 0, custom);
+    snprintf(out, size, "%s", custom);
+    free(custom);
+    return 1;
 }

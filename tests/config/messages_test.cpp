@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "config/factory_defaults.h"
+#include "config/key_ids.h"
+#include "config/profile_access.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -176,6 +179,8 @@ TEST_F(MessagesTest, WeekdayNames)
     EXPECT_STREQ(Msg_WeekdayName(6), "Sa");
     EXPECT_STREQ(Msg_WeekdayName(7), "");
     EXPECT_STREQ(Msg_WeekdayName(-1), "");
+    EXPECT_STREQ(Msg_WeekdayOfDate(2005, 7, 22), "Fr");
+    EXPECT_STREQ(Msg_WeekdayOfDate(1, 1, 1), "Mo");
 }
 
 TEST(MessageDurations, Texts)
@@ -277,6 +282,32 @@ TEST(CountryCodes, LookupsAtBothEndsAndOutOfRange)
     EXPECT_FALSE(CountryCode_IsValidIndex(-1));
     EXPECT_STREQ(Country_Name(103), "");
     EXPECT_STREQ(Country_Name(-1), "");
+}
+
+TEST(CountryCodes, CodeOfAStore)
+{
+    ScratchDir dir(2); // store creation writes "../../key_def.txt"
+    IniFile store = {};
+    ASSERT_TRUE(Profile_Create(&store, "temp._ini_"));
+    struct Case { int index; const char* custom; int answer; const char* code; } cases[] = {
+        {89, "", 1, "886"},
+        {1, "55", 1, "1"},
+        {0, "55", 1, "55"},    // a custom code comes from CountryCodeStr
+        {0, "", 1, ""},
+        {103, "55", -1, ""},   // outside the table
+        {-1, "55", -1, ""},
+    };
+    for (const Case& c : cases) {
+        Profile_SetInt(&store, KEY_CountryCode, 0, c.index);
+        Profile_SetString(&store, KEY_CountryCodeStr, 0, c.custom);
+        char out[COUNTRY_CODE_SIZE] = "x";
+        EXPECT_EQ(CountryCode_OfProfile(&store, out, sizeof out), c.answer) << c.index;
+        EXPECT_STREQ(out, c.code) << c.index;
+    }
+    char out[COUNTRY_CODE_SIZE] = "x";
+    EXPECT_EQ(CountryCode_OfProfile(nullptr, out, sizeof out), -1);
+    EXPECT_STREQ(out, "");
+    Profile_Close(&store);
 }
 
 } // namespace
