@@ -66,8 +66,8 @@ void CliFixture::SetUp()
     rows = TestKeyRows();
     ASSERT_TRUE(KeyTable_Set(rows.data(), static_cast<int>(rows.size())));
     image = BuildStoreImage(rows);
-    memset(&store, 0, sizeof store);
-    ASSERT_TRUE(IniFile_OpenMemory(&store, image.data(), static_cast<int32_t>(image.size())));
+    IniFile_Reset(&store);
+    ASSERT_TRUE(IniFile_OpenMemory(&store, image.data(), static_cast<int64_t>(image.size())));
     for (int key = 0; key < TK_COUNT; key++)
         Profile_ResetKey(&store, key, -1);
     g_cliStore = &store;
