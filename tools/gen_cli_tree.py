@@ -43,18 +43,18 @@ def parse_marks(m):
 DIR_RE = re.compile(r'^- (?:the root "/"|(?P<path>[A-Za-z0-9_ ]+?)) \(m (?P<msg>\d+)\)(?P<marks>\{[PGR,]+\})?: (?P<kids>.*)$')
 SUB_RE = re.compile(r'^(?P<name>[^ ]+)/(?P<marks>\{[PGR,]+\})?$')
 KEY_RE = re.compile(r'^(?P<name>[^ ]+) = `(?P<key>\w+)`(?: \((?P<paren>[^)]*)\))?(?P<marks>\{[PGR,]+\})?$')
-HND_RE = re.compile(r'^(?P<name>[^ ]+) \[(?P<spec>[^\]]*)\] \(m (?P<msg>\d+)\)(?P<marks>\{[PGR,]+\})?$')
+HND_RE = re.compile(r'^(?P<name>[^ ]+) \[(?P<shape>[^\]]*)\] \(m (?P<msg>\d+)\)(?P<marks>\{[PGR,]+\})?$')
 
 
-def parse_spec(spec):
-    parts = spec.split(', ')
+def parse_shape(shape):
+    parts = shape.split(', ')
     head = parts[0].split(' ')
     h = {'size': None, 'count': None, 'default': None, 'range': None, 'rows': None, 'fields': None}
     if head[0] == 'slot':
         h['slot'] = int(head[1])
         h['type'] = head[2]
     else:
-        assert head[0] == '`cli_opt_line_info`', spec
+        assert head[0] == '`cli_opt_line_info`', shape
         h['slot'] = 'LINE_INFO'
         h['type'] = head[1]
     for p in parts[1:]:
@@ -72,7 +72,7 @@ def parse_spec(spec):
         elif p.endswith(' fields') or p.endswith(' field'):
             h['fields'] = int(p.split(' ')[0])
         else:
-            raise ValueError('unknown spec part: ' + p)
+            raise ValueError('unknown shape part: ' + p)
     return h
 
 
@@ -105,8 +105,8 @@ def parse_listing(lines):
                 continue
             km = HND_RE.match(k)
             assert km, 'child not understood: ' + k
-            kids.append({'kind': 'handler', 'name': km.group('name'), 'spec': parse_spec(km.group('spec')),
-                         'specText': km.group('spec'), 'msg': int(km.group('msg')),
+            kids.append({'kind': 'handler', 'name': km.group('name'), 'shape': parse_shape(km.group('shape')),
+                         'shapeText': km.group('shape'), 'msg': int(km.group('msg')),
                          'marks': parse_marks(km.group('marks'))})
         dirs.append({'path': path, 'msg': int(m.group('msg')), 'marks': parse_marks(m.group('marks')), 'kids': kids})
     return dirs
@@ -154,7 +154,7 @@ def generate(dirs, groups):
                 rows.append('    BT_KEY(%s, KEY_%s, %d, %d, %s),' % (
                     n, k['key'], -1 if k['msg'] is None else k['msg'], 1 if k['lines'] else 0, mk))
             else:
-                s = k['spec']
+                s = k['shape']
                 slot = 'BT_SLOT_LINE_INFO' if s['slot'] == 'LINE_INFO' else str(s['slot'])
                 if s['type'] == 'STR':
                     dflt = '""' if s['default'] == 'empty' else s['default']
@@ -268,28 +268,28 @@ def check(listing, groups_lines, cpp):
                 slot = '`cli_opt_line_info`' if x[1] == 'BT_SLOT_LINE_INFO' else 'slot ' + x[1]
                 if macro == 'BT_STR':
                     dflt = 'empty' if x[4] == '""' else x[4]
-                    spec = '%s STR, size %s, count %s, default %s' % (slot, x[2], x[3], dflt)
+                    shape = '%s STR, size %s, count %s, default %s' % (slot, x[2], x[3], dflt)
                     msg_, mk = x[5], x[6]
                 elif macro == 'BT_INT':
-                    spec = '%s INT, count %s, default %s' % (slot, x[2], x[3])
+                    shape = '%s INT, count %s, default %s' % (slot, x[2], x[3])
                     if x[4] == '1':
-                        spec += ', range %s..%s' % (x[5], x[6])
+                        shape += ', range %s..%s' % (x[5], x[6])
                     msg_, mk = x[7], x[8]
                 elif macro == 'BT_BOOL':
-                    spec = '%s BOOL, count %s, default %s' % (slot, x[2], x[3])
+                    shape = '%s BOOL, count %s, default %s' % (slot, x[2], x[3])
                     msg_, mk = x[4], x[5]
                 elif macro == 'BT_BOOL_KEYDEF':
-                    spec = '%s BOOL, count %s, default = the default of `%s`' % (slot, x[2], x[3][4:])
+                    shape = '%s BOOL, count %s, default = the default of `%s`' % (slot, x[2], x[3][4:])
                     msg_, mk = x[4], x[5]
                 elif macro == 'BT_TABLE':
-                    spec = '%s table, rows %s, %s field%s' % (slot, x[2], x[3], '' if x[3] == '1' else 's')
+                    shape = '%s table, rows %s, %s field%s' % (slot, x[2], x[3], '' if x[3] == '1' else 's')
                     msg_, mk = x[4], x[5]
                 elif macro == 'BT_TABLE_KEYROWS':
-                    spec = '%s table, rows count of `%s`, %s field%s' % (slot, x[2][4:], x[3], '' if x[3] == '1' else 's')
+                    shape = '%s table, rows count of `%s`, %s field%s' % (slot, x[2][4:], x[3], '' if x[3] == '1' else 's')
                     msg_, mk = x[4], x[5]
                 else:
                     raise ValueError(macro)
-                kids.append('%s [%s] (m %s)%s' % (n, spec, msg_, render_marks(mk)))
+                kids.append('%s [%s] (m %s)%s' % (n, shape, msg_, render_marks(mk)))
         # a directory's own marks are those of the child entry that makes it
         own = ''
         for pd in dirs:

@@ -180,29 +180,29 @@ std::string ListingLine(ConfigTreeNode* dir, const std::string& path)
         } else if (!c->handler) {
             text += "/";
         } else {
-            std::string spec = c->handler == cli_opt_line_info ? "`cli_opt_line_info`"
+            std::string shape = c->handler == cli_opt_line_info ? "`cli_opt_line_info`"
                                                                : "slot " + std::to_string(cli_handler_index(c->handler));
             std::string count = std::to_string(c->count);
             switch (c->valueType) {
             case KEYTYPE_STR:
-                spec += " STR, size " + std::to_string(c->elemSize) + ", count " + count + ", default " +
+                shape += " STR, size " + std::to_string(c->elemSize) + ", count " + count + ", default " +
                         (c->defaultText[0] ? "\"" + std::string(c->defaultText) + "\"" : std::string("empty"));
                 break;
             case KEYTYPE_INT:
-                spec += " INT, count " + count + ", default " + std::to_string(c->defaultInt);
+                shape += " INT, count " + count + ", default " + std::to_string(c->defaultInt);
                 if (c->hasRange) {
-                    spec += ", range " + std::to_string(c->min) + ".." + std::to_string(c->max);
+                    shape += ", range " + std::to_string(c->min) + ".." + std::to_string(c->max);
                 }
                 break;
             case KEYTYPE_BOOL:
-                spec += " BOOL, count " + count + ", default " + std::to_string(c->defaultInt);
+                shape += " BOOL, count " + count + ", default " + std::to_string(c->defaultInt);
                 break;
             default:
-                spec += " table, rows " + count + ", " + std::to_string(c->fieldsPerRow) +
+                shape += " table, rows " + count + ", " + std::to_string(c->fieldsPerRow) +
                         (c->fieldsPerRow == 1 ? " field" : " fields");
                 break;
             }
-            text += " [" + spec + "] (m " + std::to_string(c->msgId) + ")";
+            text += " [" + shape + "] (m " + std::to_string(c->msgId) + ")";
         }
         line += (i > 0 ? ", " : "") + text;
     }
