@@ -311,8 +311,6 @@ static bool WriteWithTree(PackDocument* doc, const char* path)
         cli_free_node(built);
         g_cliRoot = savedRoot;
         g_cliCurrentDir = savedDir;
-        if (g_cliRoot)
-            cli_number_nodes();
     }
     return ok;
 }
