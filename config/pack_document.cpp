@@ -51,11 +51,6 @@ static void PutLE32(uint8_t* p, uint32_t v)
     p[3] = (uint8_t)(v >> 24);
 }
 
-static uint32_t GetLE32(const uint8_t* p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
-
 // ============================================================================================
 // Life cycle
 
@@ -514,7 +509,8 @@ bool PackDocument_SaveProfile(PackDocument* doc, const char* path)
     if (!path || !HasOpenStore(doc))
         return false;
     int32_t size = 0;
-    return WriteSealed(PackDocument_BuildProfile(doc, &size), size, path);
+    uint8_t* image = PackDocument_BuildProfile(doc, &size);
+    return WriteSealed(image, size, path);
 }
 
 bool PackDocument_SaveProfileAll(PackDocument* doc, const char* path)
@@ -522,7 +518,8 @@ bool PackDocument_SaveProfileAll(PackDocument* doc, const char* path)
     if (!path || !HasOpenStore(doc))
         return false;
     int32_t size = 0;
-    return WriteSealed(PackDocument_BuildProfileAll(doc, &size), size, path);
+    uint8_t* image = PackDocument_BuildProfileAll(doc, &size);
+    return WriteSealed(image, size, path);
 }
 
 bool PackDocument_ExportXml(PackDocument* doc, const char* path)

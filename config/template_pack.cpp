@@ -506,6 +506,9 @@ bool tpl_expect_tag(const char* tag)
 {
     char text[TPL_TAG_MAX + 1];
     ByteBuf_GetString(&g_tplBuf, text, TPL_TAG_MAX);
+    // A tag cut off at the end of the data (no NUL) does not count.
+    if (g_tplBuf.position > g_tplBuf.size)
+        g_tplBuf.ok = 0;
     return g_tplBuf.ok && text[0] != '\0' && tag && strcmp(text, tag) == 0;
 }
 

@@ -13,7 +13,7 @@
 #include "config/template_pack.h"
 #include "core/file_io.h"
 #include "core/ptr_array.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 

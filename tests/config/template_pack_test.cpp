@@ -15,8 +15,8 @@
 #include "config/pack_image.h"
 #include "config/profile_access.h"
 #include "core/file_io.h"
-#include "recording_sink.h"
-#include "scratch_dir.h"
+#include "support/recording_sink.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +84,9 @@ struct SmallKeys {
 
 TEST_F(TemplatePackTest, NodeRecordsAreWrittenExactlyAndStatusNodesAreLeftOut)
 {
+    cli_free_node(g_cliRoot); // a tree of our own in place of the empty root
     ConfigTreeNode* root = cli_new_dir(nullptr, "/", nullptr, 10023, -1);
-    g_cliRoot = root;
+    g_cliRoot = g_cliCurrentDir = root;
     cli_new_string_node(root, "S", g_cliHandlers[1], 403, "(N/A)", 15, 1);
     cli_new_status_node(root, "X", nullptr, 7);
     cli_new_int_node(root, "P", g_cliHandlers[9], 10137, 20, 5, 1, 10, 90);
@@ -105,8 +106,9 @@ TEST_F(TemplatePackTest, NodeRecordsAreWrittenExactlyAndStatusNodesAreLeftOut)
 
 TEST_F(TemplatePackTest, GroupLinksListMastersInPreOrderAndEndWithTheMark)
 {
+    cli_free_node(g_cliRoot); // a tree of our own in place of the empty root
     ConfigTreeNode* root = cli_new_dir(nullptr, "/", nullptr, 10023, -1);
-    g_cliRoot = root;
+    g_cliRoot = g_cliCurrentDir = root;
     ConfigTreeNode* a = cli_new_dir(root, "A", nullptr, 1, -1);
     ConfigTreeNode* a1 = cli_new_int_node(a, "A1", g_cliHandlers[9], 1, 0, 2, 0, 0, 0);
     ConfigTreeNode* a2 = cli_new_int_node(a, "A2", g_cliHandlers[9], 1, 0, 2, 0, 0, 0);
@@ -126,7 +128,7 @@ TEST_F(TemplatePackTest, GroupLinksListMastersInPreOrderAndEndWithTheMark)
     // Without groups the end mark follows the last node record directly.
     ByteBuf_Free(&g_tplBuf);
     cli_free_node(root);
-    g_cliRoot = cli_new_dir(nullptr, "/", nullptr, 10023, -1);
+    g_cliRoot = g_cliCurrentDir = cli_new_dir(nullptr, "/", nullptr, 10023, -1);
     ByteBuf_InitWriter(&g_tplBuf, TPL_GROW_STEP);
     ASSERT_TRUE(tpl_write_tree());
     Le bare;
