@@ -562,8 +562,8 @@ bool Pack_ReadProfileRecords(const uint8_t* image, int32_t length, PtrArray* lis
         // Types read as one u32 per element need 4-byte elements, or the values would overrun.
         if (!bytes && elemSize != 4)
             return false;
-        int64_t total = (int64_t)n * elemSize;
-        if (total > (int64_t)in.size - in.position)
+        uint64_t total = (uint64_t)n * elemSize;
+        if (total > (uint64_t)(in.size - in.position))
             return false;
         ProfileRecord* rec = ProfileRecord_New(type, elemSize, n, name);
         if (!rec)

@@ -11,13 +11,17 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/a/b"
 (cd "$work/a/b" && "$bin/make_seeds" "$work/seeds")
 run() {
-    local target=$1 seeds=$2
+    local target=$1 seeds=$2 log="$work/$1.log"
     mkdir -p "$work/corpus-$target"
     cp "$work/seeds/$seeds"/* "$work/corpus-$target/"
     echo "== $target: ${seconds}s"
-    (cd "$work/a/b" && "$bin/$target" -max_total_time="$seconds" -max_len=200000 -rss_limit_mb=4096 \
-        -print_final_stats=0 "$work/corpus-$target" 2>&1 | tail -n 3)
-    [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
+    if ! (cd "$work/a/b" && "$bin/$target" -max_total_time="$seconds" -max_len=200000 -rss_limit_mb=4096 \
+            -print_final_stats=0 -artifact_prefix="$bin/crash-$target-" "$work/corpus-$target" >"$log" 2>&1); then
+        tail -n 40 "$log"
+        echo "== $target FAILED (input kept as $bin/crash-$target-*)"
+        exit 1
+    fi
+    tail -n 1 "$log"
 }
 run fuzz_pack_verify verify
 run fuzz_template_reader template
