@@ -1,0 +1,276 @@
+#include "core/file_io.h"
+
+#include "core/ptr_array.h"
+#include "support/scratch_dir.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class FileIo : public ScratchDirTest {};
+
+// A byte pattern of the given length that is not all zeros and differs between chunks.
+std::string Pattern(size_t n)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; i++)
+        s[i] = (char)((i * 7 + i / 4096) & 0xFF);
+    return s;
+}
+
+// The names in the working directory other than "." and "..".
+std::set<std::string> Entries()
+{
+    std::set<std::string> names;
+    DIR* d = opendir(".");
+    while (struct dirent* e = readdir(d))
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+            names.insert(e->d_name);
+    closedir(d);
+    return names;
+}
+
+} // namespace
+
+TEST_F(FileIo, WriteAndLoadExactBytesAcrossChunks)
+{
+    const std::string data = Pattern(10000); // two full chunks and a part
+    ASSERT_TRUE(File_Write("pack.bin", data.data(), (int)data.size()));
+    EXPECT_EQ(data, ReadWholeFile("pack.bin"));
+
+    int size = -1;
+    char* loaded = static_cast<char*>(File_Load("pack.bin", &size));
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(data, std::string(loaded, size));
+    free(loaded);
+
+    // Overwriting replaces the whole file, also with a shorter one.
+    ASSERT_TRUE(File_Write("pack.bin", "abc", 3));
+    EXPECT_EQ("abc", ReadWholeFile("pack.bin"));
+    EXPECT_EQ(std::set<std::string>{"pack.bin"}, Entries()); // no temporary file left behind
+}
+
+TEST_F(FileIo, ReadNAnswersOnlyCompleteChunks)
+{
+    ASSERT_TRUE(WriteWholeFile("four", "1234"));
+    ASSERT_TRUE(WriteWholeFile("big", Pattern(5000)));
+    struct {
+        const char* path;
+        int n;
+        int expect;
+    } cases[] = {
+        {"four", 4, 4},
+        {"four", 3, 3},
+        {"four", 10, 0},     // one short chunk: nothing counts
+        {"big", 5000, 5000},
+        {"big", 6000, 4096}, // the first chunk was complete, the second short
+        {"missing", 4, 0},
+        {".", 4, 0},         // a directory is refused
+        {"four", 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::string buf(8192, '\0');
+        EXPECT_EQ(c.expect, File_ReadN(c.path, &buf[0], c.n)) << c.path << " " << c.n;
+    }
+    char buf[4];
+    EXPECT_EQ(0, File_ReadN(nullptr, buf, 4));
+    EXPECT_EQ(0, File_ReadN("four", nullptr, 4));
+}
+
+TEST_F(FileIo, RefusedWritesLeaveTheOldFileAsItWas)
+{
+    ASSERT_TRUE(WriteWholeFile("keep", "old contents"));
+    EXPECT_FALSE(File_Write("keep", "new", 0));
+    EXPECT_FALSE(File_Write("keep", "new", -1));
+    EXPECT_FALSE(File_Write("keep", nullptr, 3));
+    EXPECT_EQ("old contents", ReadWholeFile("keep"));
+
+    ASSERT_EQ(0, mkdir("adir", 0700));
+    EXPECT_FALSE(File_Write("adir", "x", 1));        // a directory is not replaced
+    EXPECT_FALSE(File_Write("no/such/dir/f", "x", 1));
+    EXPECT_FALSE(File_Write("", "x", 1));
+    EXPECT_EQ((std::set<std::string>{"keep", "adir"}), Entries());
+}
+
+TEST_F(FileIo, FailedWriteLeavesTheOldFileIntactAndNoPartialFile)
+{
+    ASSERT_TRUE(WriteWholeFile("target", "old contents"));
+    // A file-size limit makes the write fail half way, as a full disk would.
+    struct rlimit saved;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 6000;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    const std::string data = Pattern(10000);
+    bool ok = File_Write("target", data.data(), (int)data.size());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ("old contents", ReadWholeFile("target"));
+    EXPECT_EQ(std::set<std::string>{"target"}, Entries());
+}
+
+TEST_F(FileIo, LoadRefusesWhatItCannotReadWhole)
+{
+    ASSERT_TRUE(WriteWholeFile("empty", ""));
+    ASSERT_EQ(0, mkdir("adir", 0700));
+    // A sparse file past the signed 32-bit range.
+    int fd = open("huge", O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(0, ftruncate(fd, (off_t)3 << 30));
+    close(fd);
+    for (const char* path : {"empty", "missing", "adir", "huge"}) {
+        int size = 77;
+        EXPECT_EQ(nullptr, File_Load(path, &size)) << path;
+        EXPECT_EQ(0, size) << path;
+    }
+    EXPECT_EQ((int64_t)3 << 30, File_Size("huge"));
+
+    int size = 77;
+    EXPECT_EQ(nullptr, File_Load(nullptr, &size));
+    EXPECT_EQ(77, size); // a null argument leaves the size alone
+    EXPECT_EQ(nullptr, File_Load("empty", nullptr));
+}
+
+TEST_F(FileIo, ReadOnlyFileLoads)
+{
+    ASSERT_TRUE(WriteWholeFile("ro", "read me"));
+    ASSERT_EQ(0, chmod("ro", 0444));
+    int size = 0;
+    char* p = static_cast<char*>(File_Load("ro", &size));
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ("read me", std::string(p, size));
+    free(p);
+    char buf[7];
+    EXPECT_EQ(7, File_ReadN("ro", buf, 7));
+}
+
+TEST_F(FileIo, ExistsSizeAndStatus)
+{
+    ASSERT_TRUE(WriteWholeFile("f", "12345"));
+    ASSERT_EQ(0, mkdir("d", 0700));
+    EXPECT_TRUE(File_Exists("f"));
+    EXPECT_TRUE(File_Exists("d"));
+    EXPECT_FALSE(File_Exists("missing"));
+    EXPECT_FALSE(File_Exists(nullptr));
+    EXPECT_EQ(5, File_Size("f"));
+    EXPECT_EQ(5, File_GetSize("f"));
+    EXPECT_EQ(-1, File_Size("missing"));
+
+    struct timespec times[2] = {{1100000000, 0}, {1122026400, 0}}; // accessed, modified
+    ASSERT_EQ(0, utimensat(AT_FDCWD, "f", times, 0));
+    FileInfo info;
+    FileInfo_Reset(&info);
+    ASSERT_TRUE(FileInfo_Stat("f", &info));
+    EXPECT_STREQ("f", info.name);
+    EXPECT_EQ(5, info.size);
+    EXPECT_EQ(1100000000, info.accessed);
+    EXPECT_EQ(1122026400, info.modified);
+    EXPECT_GT(info.created, 1122026400); // made just now
+    // A second status into the same record replaces the name; a failed one leaves it reset.
+    ASSERT_TRUE(FileInfo_Stat("d", &info));
+    EXPECT_STREQ("d", info.name);
+    EXPECT_FALSE(FileInfo_Stat("missing", &info));
+    EXPECT_EQ(nullptr, info.name);
+    EXPECT_EQ(0, info.size);
+    FileInfo_Free(&info);
+}
+
+TEST_F(FileIo, CopyKeepsOrReplacesTheTargetAsAsked)
+{
+    ASSERT_TRUE(WriteWholeFile("src", Pattern(9000)));
+    ASSERT_EQ(0, chmod("src", 0640));
+    ASSERT_TRUE(File_Copy("dst", "src", false));
+    EXPECT_EQ(Pattern(9000), ReadWholeFile("dst"));
+    struct stat st;
+    ASSERT_EQ(0, stat("dst", &st));
+    EXPECT_EQ(0640u, st.st_mode & 0777);
+
+    ASSERT_TRUE(WriteWholeFile("src", "second"));
+    EXPECT_FALSE(File_Copy("dst", "src", false)); // the target exists
+    EXPECT_EQ(Pattern(9000), ReadWholeFile("dst"));
+    EXPECT_TRUE(File_Copy("dst", "src", true));
+    EXPECT_EQ("second", ReadWholeFile("dst"));
+
+    ASSERT_EQ(0, mkdir("d", 0700));
+    EXPECT_FALSE(File_Copy("dst", "missing", true));
+    EXPECT_FALSE(File_Copy("dst", "d", true)); // only files are copied
+    EXPECT_FALSE(File_Copy("d", "src", true)); // a directory is not replaced
+    EXPECT_EQ("second", ReadWholeFile("dst"));
+    EXPECT_EQ((std::set<std::string>{"src", "dst", "d"}), Entries());
+}
+
+TEST_F(FileIo, MoveAndRename)
+{
+    ASSERT_TRUE(WriteWholeFile("a", "A"));
+    ASSERT_TRUE(WriteWholeFile("b", "B"));
+    EXPECT_FALSE(File_Move("b", "a", false)); // target exists, no replace
+    EXPECT_EQ("A", ReadWholeFile("a"));
+    EXPECT_EQ("B", ReadWholeFile("b"));
+    EXPECT_TRUE(File_Move("b", "a", true));
+    EXPECT_EQ("A", ReadWholeFile("b"));
+    EXPECT_FALSE(File_Exists("a"));
+    EXPECT_FALSE(File_Move("b", "a", true)); // a missing source leaves the target alone
+    EXPECT_EQ("A", ReadWholeFile("b"));
+    EXPECT_TRUE(File_Move("c", "b", false));
+    EXPECT_EQ("A", ReadWholeFile("c"));
+
+    ASSERT_TRUE(WriteWholeFile("x", "X"));
+    struct {
+        const char* source;
+        const char* target;
+        bool ok;
+    } cases[] = {
+        {nullptr, "y", false},
+        {"x", "", false},
+        {"missing", "y", false},
+        {"x", "c", false}, // the target exists: note the source comes first here
+        {"x", "y", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.ok, File_Rename(c.source, c.target)) << (c.source ? c.source : "null") << " -> " << c.target;
+    EXPECT_EQ("X", ReadWholeFile("y"));
+    EXPECT_EQ("A", ReadWholeFile("c"));
+    EXPECT_EQ((std::set<std::string>{"c", "y"}), Entries());
+}
+
+TEST_F(FileIo, ListDirMatchesTheLastComponent)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.log", ".hidden.txt"})
+        ASSERT_TRUE(WriteWholeFile(name, "x"));
+    ASSERT_EQ(0, mkdir("sub", 0700));
+    ASSERT_TRUE(WriteWholeFile("sub/inner.txt", "y"));
+
+    PtrArray names;
+    PtrArray_Init(&names, -1, 10);
+    PtrArray_Add(&names, strdup("left over")); // freed by the listing
+    auto listed = [&](const char* pattern) {
+        std::set<std::string> got;
+        int n = File_ListDir(pattern, &names);
+        for (int i = 0; i < PtrArray_Count(&names); i++)
+            got.insert(static_cast<const char*>(PtrArray_Get(&names, i)));
+        EXPECT_EQ(n, PtrArray_Count(&names)) << pattern;
+        return got;
+    };
+    EXPECT_EQ((std::set<std::string>{"a.txt", "b.txt", ".hidden.txt"}), listed("*.txt"));
+    EXPECT_EQ((std::set<std::string>{".", "..", "a.txt", "b.txt", "c.log", ".hidden.txt", "sub"}), listed("*"));
+    EXPECT_EQ((std::set<std::string>{"inner.txt"}), listed("sub/*.txt"));
+    EXPECT_EQ((std::set<std::string>{"inner.txt"}), listed((scratch->path() + "/sub/i?ner.*").c_str()));
+    EXPECT_EQ(std::set<std::string>{}, listed("missing/*"));
+    EXPECT_EQ(0, PtrArray_Count(&names));
+    EXPECT_EQ(0, File_ListDir(nullptr, &names));
+    EXPECT_EQ(0, File_ListDir("*", nullptr));
+    PtrArray_Destroy(&names, true);
+}
