@@ -256,6 +256,8 @@ TEST_F(PackDocumentTest, SavedAndExportedProfilesImportOntoAFreshDefaultTemplate
     EXPECT_EQ(doc.image + 18, doc.data);
     EXPECT_EQ(doc.imageSize - 18, doc.dataSize);
     EXPECT_FALSE(PackDocument_SaveProfile(&doc, "no.profile"));
+    Bytes plain = ProfileImage(Bytes(), 0);
+    EXPECT_EQ(PROFILE_APPLY_BAD, PackDocument_ApplyProfile(&doc, plain.data(), (int)plain.size(), nullptr));
     EXPECT_FALSE(PackDocument_LoadFile(&doc, "dev.xml"));
     EXPECT_FALSE(doc.valid);
 }
@@ -316,6 +318,29 @@ TEST_F(PackDocumentTest, DamagedProfilesChangeNeitherFlagsNorValues)
     PackDocument_Reset(&empty);
     EXPECT_EQ(PROFILE_APPLY_BAD, PackDocument_ApplyProfile(&empty, valid.data(), (int)valid.size(), nullptr));
     EXPECT_EQ(PROFILE_APPLY_CHANGED, PackDocument_ApplyProfile(&doc, valid.data(), (int)valid.size(), doc.keyFlags));
+}
+
+TEST_F(PackDocumentTest, TheAllKeysProfileCarriesEveryKey)
+{
+    OpenDefault(&doc);
+    ASSERT_TRUE(PackDocument_SaveProfileAll(&doc, "all.profile"));
+    Bytes image = LoadBytes("all.profile");
+    int len = (int)image.size();
+    ASSERT_TRUE(Pack_Verify(image.data(), &len, false));
+    int count = 0;
+    ASSERT_TRUE(Pack_CheckHeader(image.data(), len, false, nullptr, nullptr, &count));
+    EXPECT_EQ(g_keyCount, count);
+    PtrArray list;
+    PtrArray_Init(&list, -1, 100);
+    ASSERT_TRUE(Pack_ReadProfileRecords(image.data(), len, &list));
+    EXPECT_EQ(g_keyCount, PtrArray_Count(&list));
+    EXPECT_STREQ(g_keyTable[g_keyCount - 1].name, ((ProfileRecord*)PtrArray_Get(&list, g_keyCount - 1))->name);
+    PtrArray_Destroy(&list, true);
+    int32_t sealedSize = 0;
+    uint8_t* sealed = PackDocument_BuildSealedProfileAll(&doc, &sealedSize);
+    ASSERT_NE(nullptr, sealed);
+    EXPECT_EQ(LoadBytes("all.profile"), Bytes(sealed, sealed + sealedSize));
+    free(sealed);
 }
 
 TEST_F(PackDocumentTest, RecordNamesAreCutTo25Characters)
