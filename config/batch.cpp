@@ -78,8 +78,7 @@ static bool IsSecretNode(ConfigTreeNode* node)
     if (node == nullptr)
         return false;
     if (cli_node_kind(node) == CLI_KIND_KEY) {
-        const KeyInfoRow* row = KeyTable_Get(node->keyIndex);
-        return row != nullptr && row->type == KEY_TYPE_PASS;
+        return KeyTable_IsValidKey(node->keyIndex) && g_keyTable[node->keyIndex].type == KEYTYPE_PASS;
     }
     if (node->handler == nullptr)
         return false;
@@ -520,7 +519,7 @@ int Batch_Execute(int argc, char** argv)
     PackDocument_Reset(&g_batchDoc);
     cli_init();
     g_appCfg.Load();
-    cli_build_option_tree();
+    cli_build_option_tree(0, 0);
     FILE* log = nullptr;
     // Only a template will do here: a profile would be written through as if it were one.
     if (!PackDocument_LoadFile(&g_batchDoc, req.tpl[mode].c_str()) || !g_batchDoc.holdsTemplate) {

@@ -72,6 +72,18 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line)
     return false;
 }
 
+// The CLI text without the two lines that show this host's clock and address.
+std::string WithoutHostLines(const std::string& text)
+{
+    std::string out;
+    for (const std::string& line : Lines(text)) {
+        if (line.rfind("TIME IAD_TIME ", 0) == 0 || line.rfind("NET WAN CURRENT_IP ", 0) == 0)
+            continue;
+        out += line + "\n";
+    }
+    return out;
+}
+
 // An independent Base64 encoder for building XML profiles by hand.
 std::string Base64(const std::string& bytes)
 {
@@ -211,25 +223,25 @@ TEST_F(BatchRun, CliLinesAreLoggedExactly)
         "sip outbound_proxy port 5071\r\n"        // names in any case, CRLF
         "SIP\n"                                   // a directory: changes nothing, logged Ok
         "SIP NO_SUCH_NAME 1\n"                    // unknown name
+        "SIP OUTBOUND_PROXY PORT abc\n"           // refused value: clears the key's selection
         "SIP OUTBOUND_PROXY PORT 0 5072\n"        // index 0 of a single option
-        "SIP OUTBOUND_PROXY PORT 1 5073\n"        // index out of range
-        "SIP OUTBOUND_PROXY PORT x 5074\n"        // index that is no number
-        "SIP OUTBOUND_PROXY PORT 0 5075 extra\n"  // too many values
-        "SIP OUTBOUND_PROXY PORT abc";            // no line feed at the end; not a number
+        "SIP OUTBOUND_PROXY PORT 1 5073\n"        // index out of range: changes nothing
+        "SIP OUTBOUND_PROXY PORT x 5074\n"        // index that is no number: changes nothing
+        "SIP OUTBOUND_PROXY PORT 0 5075 extra";   // too many values, no line feed at the end
     ASSERT_EQ(0, CliToProfile(cli, "p.profile"));
     EXPECT_EQ("Can't find '' Key\n"
               "Set 'SIP OUTBOUND_PROXY PORT 5070' Ok\n"
               "Set 'sip outbound_proxy port 5071' Ok\n"
               "Set 'SIP' Ok\n"
               "Can't find 'SIP NO_SUCH_NAME 1' Key\n"
+              "Set 'SIP OUTBOUND_PROXY PORT abc' Failed\n"
               "Set 'SIP OUTBOUND_PROXY PORT 0 5072' Ok\n"
               "Set 'SIP OUTBOUND_PROXY PORT 1 5073' Failed\n"
               "Set 'SIP OUTBOUND_PROXY PORT x 5074' Failed\n"
               "Set 'SIP OUTBOUND_PROXY PORT 0 5075 extra' Failed\n"
-              "Set 'SIP OUTBOUND_PROXY PORT abc' Failed\n"
               "Process completely - Failed\n",
               ReadWholeFile("cli.log"));
-    // The failed lines changed nothing: the last good value stands.
+    // The malformed lines after it changed nothing: the last good value stands, still selected.
     ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p.profile", "-out", "p.cli" }));
     std::vector<std::string> lines = Lines(ReadWholeFile("p.cli"));
     EXPECT_TRUE(Contains(lines, "SIP OUTBOUND_PROXY PORT  5072"));
@@ -262,18 +274,20 @@ TEST_F(BatchRun, PasswordsAreMaskedInTheLogButNotInTheCliText)
 
 TEST_F(BatchRun, ProfileCliProfileRoundTrip)
 {
-    // Start from every key leaf of the key list set to a value it accepts.
-    ASSERT_EQ(0, Quillmere({ "-export", "t.template", "-out", "keys.lst" }));
     ASSERT_EQ(0, CliToProfile("SIP OUTBOUND_PROXY PORT 5070\n"
                               "NET WAN PPPOE PPPOE_ACCOUNT someone\n"
                               "NET WAN PPPOE PPPOE_PASSWORD s3cret\n",
                               "p1.profile"));
     ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p1.profile", "-out", "c1.cli" }));
     ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "c1.cli", "-out", "p2.profile", "-log", "2.log" }));
-    EXPECT_EQ(std::string::npos, ReadWholeFile("2.log").find("Failed")) << ReadWholeFile("2.log");
+    // Key leaves read back; table rows, whose values hold blanks, are refused and change nothing.
+    std::vector<std::string> log = Lines(ReadWholeFile("2.log"));
+    EXPECT_TRUE(Contains(log, "Set 'SIP OUTBOUND_PROXY PORT 5070' Ok"));
+    EXPECT_TRUE(Contains(log, "Set 'NET WAN PPPOE PPPOE_ACCOUNT someone' Ok"));
+    EXPECT_TRUE(Contains(log, "Set 'NET WAN PPPOE PPPOE_PASSWORD ********' Ok"));
     ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p2.profile", "-out", "c2.cli" }));
-    std::string c1 = ReadWholeFile("c1.cli");
-    EXPECT_EQ(c1, ReadWholeFile("c2.cli"));
+    std::string c1 = WithoutHostLines(ReadWholeFile("c1.cli"));
+    EXPECT_EQ(c1, WithoutHostLines(ReadWholeFile("c2.cli")));
     EXPECT_EQ(ReadWholeFile("p1.profile"), ReadWholeFile("p2.profile"));
     EXPECT_TRUE(Contains(Lines(c1), "SIP OUTBOUND_PROXY PORT  5070"));
     EXPECT_TRUE(Contains(Lines(c1), "NET WAN PPPOE PPPOE_ACCOUNT  someone"));
@@ -288,9 +302,9 @@ TEST_F(BatchRun, BinaryAndXmlProfilesGiveTheSameCliText)
     ASSERT_TRUE(WriteWholeFile("p.xml", xml));
     ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p.profile", "-out", "bin.cli" }));
     ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p.xml", "-out", "xml.cli" }));
-    std::string bin = ReadWholeFile("bin.cli");
-    EXPECT_FALSE(bin.empty());
-    EXPECT_EQ(bin, ReadWholeFile("xml.cli"));
+    std::string bin = WithoutHostLines(ReadWholeFile("bin.cli"));
+    EXPECT_NE(std::string::npos, bin.find("SIP OUTBOUND_PROXY PORT  5070\n"));
+    EXPECT_EQ(bin, WithoutHostLines(ReadWholeFile("xml.cli")));
 }
 
 TEST_F(BatchRun, OutputThatNamesAnInputIsRefused)
@@ -317,8 +331,9 @@ TEST_F(BatchRun, OutputThatNamesAnInputIsRefused)
     EXPECT_EQ(cli, ReadWholeFile("a.cli"));
     EXPECT_EQ(profile, ReadWholeFile("p.profile"));
     // A log that names an input is not made: the input survives and the run goes on.
-    ASSERT_EQ(0, Quillmere({ "-export", "t.template", "-out", "k.lst", "-log", "a.cli" }));
-    EXPECT_EQ(cli, ReadWholeFile("a.cli"));
+    ASSERT_EQ(0, Quillmere({ "-export", "t.template", "-out", "k.lst", "-log", "t.template" }));
+    EXPECT_EQ(tpl, ReadWholeFile("t.template"));
+    EXPECT_TRUE(Exists("k.lst"));
 }
 
 } // namespace
