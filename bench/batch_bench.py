@@ -4,8 +4,9 @@
 Usage: bench/batch_bench.py BUILD_DIR [RUNS]
 
 Runs, in a scratch directory, each conversion on the default template written by the tests' tool:
--export, -profile2cli, and -cli2profile with a CLI file of every key leaf (about 700 lines), with one
-100 times longer, and with an empty one; the floor is the same binary's no-mode run (`quillmere x`,
+-export, -profile2cli, and -cli2profile with the CLI text the program writes for a profile of every
+key leaf (every key leaf and table row, about 800 lines), with one 100 times longer, and with an empty
+one; the floor is the same binary's no-mode run (`quillmere x`,
 exit 255). Reports the median wall time and the peak resident memory of each, and checks the targets:
 every conversion of the ordinary inputs within 2x the floor's time, every run within the floor's
 memory + 8 MiB; the per-line cost
@@ -20,24 +21,24 @@ import tempfile
 import time
 
 
+ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+
+
 def run(argv, cwd):
-    """One run: (wall seconds, peak resident KiB, exit status)."""
+    """One timed run: (wall seconds, exit status)."""
     start = time.perf_counter()
-    proc = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            env={k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")})
-    _, status, usage = os.wait4(proc.pid, 0)
-    wall = time.perf_counter() - start
-    return wall, usage.ru_maxrss, os.waitstatus_to_exitcode(status) & 0xFF
+    status = subprocess.run(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            env=ENV).returncode
+    return time.perf_counter() - start, status & 0xFF
 
 
-def measure(argv, cwd, runs):
-    walls, peaks, statuses = [], [], set()
-    for _ in range(runs):
-        wall, peak, status = run(argv, cwd)
-        walls.append(wall)
-        peaks.append(peak)
-        statuses.add(status)
-    return statistics.median(walls), max(peaks), statuses
+def peak_kib(argv, cwd):
+    """Peak resident memory of one run, as GNU time measures it (the forking parent not counted)."""
+    out = os.path.join(cwd, ".peak")
+    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", out] + argv, cwd=cwd,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=ENV)
+    with open(out) as f:
+        return int(f.read().split()[-1])
 
 
 def main():
@@ -54,16 +55,18 @@ def main():
         subprocess.run([exe, "-export", "t.template", "-out", "keys.lst"], cwd=work, check=True)
         with open(os.path.join(work, "keys.lst")) as f:
             paths = [line.rstrip("\n") for line in f if line.strip()]
-        # Every option set to 0: accepted by most integer, flag and text options, refused by the
-        # rest, which costs the same per line.
-        one = "".join(p + " 0\n" for p in paths)
-        with open(os.path.join(work, "all.cli"), "w") as f:
-            f.write(one)
+        # Every option set to 0 selects each key leaf that takes it; the CLI text the program then
+        # writes for that profile (every selected key leaf and every table row) is the input.
+        with open(os.path.join(work, "seed.cli"), "w") as f:
+            f.write("".join(p + " 0\n" for p in paths))
+        subprocess.run([exe, "-cli2profile", "t.template", "seed.cli", "-out", "all.profile"], cwd=work)
+        subprocess.run([exe, "-profile2cli", "t.template", "all.profile", "-out", "all.cli"], cwd=work)
+        with open(os.path.join(work, "all.cli")) as f:
+            one = f.read()
         with open(os.path.join(work, "all100.cli"), "w") as f:
             f.write(one * 100)
         open(os.path.join(work, "empty.cli"), "w").close()
-        subprocess.run([exe, "-cli2profile", "t.template", "all.cli", "-out", "all.profile"], cwd=work)
-        lines = len(paths)
+        lines = one.count("\n")
 
         cases = [
             ("floor (no mode)", [exe, "x"]),
@@ -74,12 +77,23 @@ def main():
             ("-cli2profile %d lines" % (lines * 100),
              [exe, "-cli2profile", "t.template", "all100.cli", "-out", "b.profile"]),
         ]
+        # Rounds take every case once, so drift in the machine's load touches all cases alike.
+        walls = {name: [] for name, _ in cases}
+        statuses = {name: set() for name, _ in cases}
+        for _ in range(runs):
+            for name, argv in cases:
+                if str(lines * 100) in name and len(walls[name]) >= max(3, runs // 3):
+                    continue
+                wall, status = run(argv, work)
+                walls[name].append(wall)
+                statuses[name].add(status)
         results = {}
         print("%-28s %12s %12s %8s" % ("run", "median ms", "peak KiB", "status"))
         for name, argv in cases:
-            wall, peak, statuses = measure(argv, work, runs if "100" not in name or lines < 50 else max(3, runs // 3))
+            wall = statistics.median(walls[name])
+            peak = peak_kib(argv, work)
             results[name] = (wall, peak)
-            print("%-28s %12.2f %12d %8s" % (name, wall * 1000, peak, ",".join(map(str, sorted(statuses)))))
+            print("%-28s %12.2f %12d %8s" % (name, wall * 1000, peak, ",".join(map(str, sorted(statuses[name])))))
 
         floor_wall, floor_peak = results["floor (no mode)"]
         ok = True

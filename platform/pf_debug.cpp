@@ -1,9 +1,14 @@
 #include "platform/pf_debug.h"
 
 #include <syslog.h>
+#include <unistd.h>
+
+// Where the system logger listens.
+#define PF_DEBUG_LOG_SOCKET "/dev/log"
 
 static std::vector<std::string>* s_recorder = nullptr;
 static bool s_logOpen = false;
+static bool s_logAvailable = true;
 
 void Pf_DebugOutput(const char* text)
 {
@@ -14,10 +19,15 @@ void Pf_DebugOutput(const char* text)
         return;
     }
     if (!s_logOpen) {
-        openlog("quillmere", LOG_PID, LOG_USER);
+        // Without a system logger every message would cost a failed connect; then the trace is
+        // dropped, as a debug trace with nobody listening is.
+        s_logAvailable = access(PF_DEBUG_LOG_SOCKET, F_OK) == 0;
+        if (s_logAvailable)
+            openlog("quillmere", LOG_PID | LOG_NDELAY, LOG_USER);
         s_logOpen = true;
     }
-    syslog(LOG_DEBUG, "%s", text);
+    if (s_logAvailable)
+        syslog(LOG_DEBUG, "%s", text);
 }
 
 void Pf_DebugSetRecorder(std::vector<std::string>* recorder)

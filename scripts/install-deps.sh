@@ -10,6 +10,7 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core
   tzdata
   dnsmasq-base iproute2 util-linux
+  python3 time
 )
 
 missing=()
