@@ -169,6 +169,23 @@ static bool TakeName(int argc, char** argv, int i, std::string* name)
     return true;
 }
 
+// A conversion with a template and an input file: the cursor moves to each of the two names in
+// turn, taking it when it does not begin with "-"; the output defaults to the input's name and the
+// suffix. False when the cursor has moved past the last argument.
+static bool ScanTemplateAndInput(BatchRequest* req, int mode, const char* suffix, int argc, char** argv,
+                                 int* i)
+{
+    req->mode = mode;
+    (*i)++;
+    TakeName(argc, argv, *i, &req->tpl[mode]);
+    if (*i >= argc)
+        return false;
+    (*i)++;
+    if (TakeName(argc, argv, *i, &req->input[mode]) && req->output[mode].empty())
+        req->output[mode] = req->input[mode] + suffix;
+    return *i < argc;
+}
+
 void Batch_ScanArgs(BatchRequest* req, int argc, char** argv)
 {
     req->mode = BATCH_MODE_NONE;
@@ -200,32 +217,12 @@ void Batch_ScanArgs(BatchRequest* req, int argc, char** argv)
             if (i >= argc)
                 break;
         }
-        if (IsOption(argv[i], "-cli2profile")) {
-            req->mode = BATCH_MODE_CLI2PROFILE;
-            i++;
-            TakeName(argc, argv, i, &req->tpl[BATCH_MODE_CLI2PROFILE]);
-            if (i >= argc)
-                break;
-            i++;
-            if (TakeName(argc, argv, i, &req->input[BATCH_MODE_CLI2PROFILE]) &&
-                req->output[BATCH_MODE_CLI2PROFILE].empty())
-                req->output[BATCH_MODE_CLI2PROFILE] = req->input[BATCH_MODE_CLI2PROFILE] + ".profile";
-            if (i >= argc)
-                break;
-        }
-        if (IsOption(argv[i], "-profile2cli")) {
-            req->mode = BATCH_MODE_PROFILE2CLI;
-            i++;
-            TakeName(argc, argv, i, &req->tpl[BATCH_MODE_PROFILE2CLI]);
-            if (i >= argc)
-                break;
-            i++;
-            if (TakeName(argc, argv, i, &req->input[BATCH_MODE_PROFILE2CLI]) &&
-                req->output[BATCH_MODE_PROFILE2CLI].empty())
-                req->output[BATCH_MODE_PROFILE2CLI] = req->input[BATCH_MODE_PROFILE2CLI] + ".cli";
-            if (i >= argc)
-                break;
-        }
+        if (IsOption(argv[i], "-cli2profile") &&
+            !ScanTemplateAndInput(req, BATCH_MODE_CLI2PROFILE, ".profile", argc, argv, &i))
+            break;
+        if (IsOption(argv[i], "-profile2cli") &&
+            !ScanTemplateAndInput(req, BATCH_MODE_PROFILE2CLI, ".cli", argc, argv, &i))
+            break;
         if (IsOption(argv[i], "-export")) {
             req->mode = BATCH_MODE_EXPORT;
             i++;
