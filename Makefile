@@ -1,10 +1,11 @@
 # make test  installs what is missing, builds, and runs the whole suite twice: the plain build and the
 #            build with AddressSanitizer and UndefinedBehaviorSanitizer.
 # make run   installs what is missing, builds and starts the editor.
+# make fuzz  builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 30).
 JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure --no-tests=error -j $(JOBS) --timeout 300
 
-.PHONY: all deps build build-asan test test-plain test-asan run clean
+.PHONY: all deps build build-asan test test-plain test-asan run fuzz clean
 
 all: build
 
@@ -33,5 +34,11 @@ test: test-plain test-asan
 run: build
 	@./build/app/quillmere
 
+fuzz:
+	@bash scripts/install-deps.sh --fuzz
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_SANITIZE=ON -DQUILLMERE_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	@bash tests/fuzz/run.sh build-fuzz $(or $(FUZZ_SECONDS),30)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
