@@ -2,6 +2,7 @@
 
 #include "core/line_sink.h"
 #include "core/sys_util.h"
+#include "core/text.h"
 #include "net/dns_resolver.h"
 #include "net/port_pool.h"
 #include "platform/pf_debug.h"
@@ -36,17 +37,6 @@ static const uint8_t NETBIOS_STATUS_REQUEST[NETBIOS_REQUEST_SIZE] = {
     'A',  'A',  'A',  'A',  'A',  'A',  'A',  'A',  'A',  'A',  'A',  'A',  'A',
     'A',  'A',  'A',  'A',  'A',  'A',  0x00, 0x00, 0x21, 0x00, 0x01,
 };
-
-static int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 uint32_t Net_Init(void)
 {
@@ -330,8 +320,8 @@ uint32_t Net_MacToPrivateIp(const char* macText, char* text)
     const char* tail = macText + len - 6;
     int bytes[3];
     for (int i = 0; i < 3; i++) {
-        int hi = HexValue(tail[2 * i]);
-        int lo = HexValue(tail[2 * i + 1]);
+        int hi = Hex_DigitValue(tail[2 * i]);
+        int lo = Hex_DigitValue(tail[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return 0;
         bytes[i] = hi * 16 + lo;
