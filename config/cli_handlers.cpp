@@ -867,43 +867,61 @@ uint32_t packet_time_store(int32_t codec, int32_t ms)
     return packet_time_show(codec);
 }
 
-uint32_t nat_stun(uint32_t op, ConfigTreeNode* node, int32_t index, void* value, int32_t ownKey, int32_t otherKey)
+// The members that hold one integer an element. GET shows the element; SET reads the text, RESTORE takes
+// the node's default, and both hand the value to store and show the element again. An element the
+// member does not have (valid false) answers the empty text, but SET refuses it. With needsStore, SET
+// fails before reading the text when there is no store.
+template <typename Store, typename Shown>
+uint32_t int_member(uint32_t op, ConfigTreeNode* node, int32_t index, void* value, int32_t key, bool valid,
+                    bool needsStore, Store store, Shown shown)
 {
     int32_t v = 0;
     switch (op) {
     case CLI_OP_GET:
-        if (!node_index_ok(node, index)) {
+        if (!valid) {
             return answer_empty();
         }
-        cli_result_printf("%d", get_flag(ownKey, 0));
+        cli_result_printf("%d", shown());
         return 1;
     case CLI_OP_SET:
     case CLI_OP_RESTORE:
-        if (!node_index_ok(node, index)) {
+        if (!valid) {
             return op == CLI_OP_SET ? refuse(CLI_MSG_OUT_OF_RANGE) : answer_empty();
         }
         if (op == CLI_OP_SET) {
-            if (!parse_node_value(node, value_text(value), &v)) {
+            if ((needsStore && !g_cliStore) || !parse_node_value(node, value_text(value), &v)) {
                 return 0;
             }
         } else {
             v = node->defaultInt;
         }
-        if (!set_flag(ownKey, 0, v)) {
+        if (!store(v)) {
             return 0;
+        }
+        cli_result_printf("%d", shown());
+        return 1;
+    case CLI_OP_IS_SELECTED:
+    case CLI_OP_SELECT:
+        return select_keys(op, index, value, &key, 1);
+    default:
+        return cli_opt_generic(op, node, index, value);
+    }
+}
+
+uint32_t nat_stun(uint32_t op, ConfigTreeNode* node, int32_t index, void* value, int32_t ownKey, int32_t otherKey)
+{
+    auto store = [ownKey, otherKey](int32_t v) {
+        if (!set_flag(ownKey, 0, v)) {
+            return false;
         }
         // NAT traversal and the STUN client exclude each other.
         if (v != 0) {
             set_flag(otherKey, 0, 0);
         }
-        cli_result_printf("%d", get_flag(ownKey, 0));
-        return 1;
-    case CLI_OP_IS_SELECTED:
-    case CLI_OP_SELECT:
-        return select_keys(op, index, value, &ownKey, 1);
-    default:
-        return cli_opt_generic(op, node, index, value);
-    }
+        return true;
+    };
+    return int_member(op, node, index, value, ownKey, node_index_ok(node, index), false, store,
+                      [ownKey] { return get_flag(ownKey, 0); });
 }
 
 uint32_t setting_value(uint32_t op, ConfigTreeNode* node, int32_t index, void* value, int32_t* setting)
@@ -1134,38 +1152,10 @@ uint32_t cli_opt_ring_back_tone(uint32_t op, ConfigTreeNode* node, int32_t index
 uint32_t cli_opt_codec(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
     const int32_t key = KEY_Codec;
-    int32_t v = 0;
-    switch (op) {
-    case CLI_OP_GET:
-        if (!node_index_ok(node, index)) {
-            return answer_empty();
-        }
-        cli_result_printf("%d", get_int(key, 0));
-        return 1;
-    case CLI_OP_SET:
-    case CLI_OP_RESTORE:
-        if (!node_index_ok(node, index)) {
-            return op == CLI_OP_SET ? refuse(CLI_MSG_OUT_OF_RANGE) : answer_empty();
-        }
-        if (op == CLI_OP_SET) {
-            if (!g_cliStore || !parse_node_value(node, value_text(value), &v)) {
-                return 0;
-            }
-        } else {
-            v = node->defaultInt;
-        }
-        // The codec that the codec group leaves out is ignored.
-        if (v != excluded_codec() && !set_int(key, 0, v)) {
-            return 0;
-        }
-        cli_result_printf("%d", get_int(key, 0));
-        return 1;
-    case CLI_OP_IS_SELECTED:
-    case CLI_OP_SELECT:
-        return select_keys(op, index, value, &key, 1);
-    default:
-        return cli_opt_generic(op, node, index, value);
-    }
+    // The codec that the codec group leaves out is ignored.
+    auto store = [](int32_t v) { return v == excluded_codec() || set_int(key, 0, v); };
+    return int_member(op, node, index, value, key, node_index_ok(node, index), true, store,
+                      [] { return get_int(key, 0); });
 }
 
 uint32_t cli_opt_packet_time(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
@@ -1210,73 +1200,16 @@ uint32_t cli_opt_comfort_noise(uint32_t op, ConfigTreeNode* node, int32_t index,
     const int32_t key = KEY_CodecComfortNoise;
     const int32_t noComfortNoise = 2; // G.726 has none
     bool valid = node_index_ok(node, index) && key_instance_ok(key, index);
-    int32_t v = 0;
-    switch (op) {
-    case CLI_OP_GET:
-        if (!valid) {
-            return answer_empty();
-        }
-        cli_result_printf("%d", index == noComfortNoise ? 0 : get_flag(key, index));
-        return 1;
-    case CLI_OP_SET:
-    case CLI_OP_RESTORE:
-        if (!valid) {
-            return op == CLI_OP_SET ? refuse(CLI_MSG_OUT_OF_RANGE) : answer_empty();
-        }
-        if (op == CLI_OP_SET) {
-            if (!g_cliStore || !parse_node_value(node, value_text(value), &v)) {
-                return 0;
-            }
-        } else {
-            v = node->defaultInt;
-        }
-        if (index != noComfortNoise && !set_flag(key, index, v)) {
-            return 0;
-        }
-        cli_result_printf("%d", index == noComfortNoise ? 0 : get_flag(key, index));
-        return 1;
-    case CLI_OP_IS_SELECTED:
-    case CLI_OP_SELECT:
-        return select_keys(op, index, value, &key, 1);
-    default:
-        return cli_opt_generic(op, node, index, value);
-    }
+    auto store = [index](int32_t v) { return index == noComfortNoise || set_flag(key, index, v); };
+    return int_member(op, node, index, value, key, valid, true, store,
+                      [index] { return index == noComfortNoise ? 0 : get_flag(key, index); });
 }
 
 uint32_t cli_opt_fax_type(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
     const int32_t key = KEY_UsesT38;
-    int32_t v = 0;
-    switch (op) {
-    case CLI_OP_GET:
-        if (!node_index_ok(node, index)) {
-            return answer_empty();
-        }
-        cli_result_printf("%d", get_flag(key, 0));
-        return 1;
-    case CLI_OP_SET:
-    case CLI_OP_RESTORE:
-        if (!node_index_ok(node, index)) {
-            return op == CLI_OP_SET ? refuse(CLI_MSG_OUT_OF_RANGE) : answer_empty();
-        }
-        if (op == CLI_OP_SET) {
-            if (!parse_node_value(node, value_text(value), &v)) {
-                return 0;
-            }
-        } else {
-            v = node->defaultInt;
-        }
-        if (!set_flag(key, 0, v)) {
-            return 0;
-        }
-        cli_result_printf("%d", get_flag(key, 0));
-        return 1;
-    case CLI_OP_IS_SELECTED:
-    case CLI_OP_SELECT:
-        return select_keys(op, index, value, &key, 1);
-    default:
-        return cli_opt_generic(op, node, index, value);
-    }
+    return int_member(op, node, index, value, key, node_index_ok(node, index), false,
+                      [](int32_t v) { return set_flag(key, 0, v); }, [] { return get_flag(key, 0); });
 }
 
 uint32_t cli_opt_digitmap(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
