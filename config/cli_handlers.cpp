@@ -1078,10 +1078,14 @@ uint32_t cli_opt_current_ip(uint32_t op, ConfigTreeNode* node, int32_t index, vo
     return cli_opt_generic(op, node, index, value);
 }
 
-uint32_t cli_opt_lan_qos(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kLanQos, op, node, index, value);
-}
+// The members that are a table of rows: each hands its row layout to row_handler.
+#define ROW_MEMBER(fn, spec)                                                   \
+    uint32_t fn(uint32_t op, ConfigTreeNode* node, int32_t index, void* value) \
+    {                                                                          \
+        return row_handler(spec, op, node, index, value);                      \
+    }
+
+ROW_MEMBER(cli_opt_lan_qos, kLanQos)
 
 uint32_t cli_opt_tone_group_enable(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
@@ -1129,25 +1133,13 @@ uint32_t cli_opt_tone_group_enable(uint32_t op, ConfigTreeNode* node, int32_t in
     }
 }
 
-uint32_t cli_opt_dial_tone(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kDialTone, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_dial_tone, kDialTone)
 
-uint32_t cli_opt_congestion_tone(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kCongestionTone, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_congestion_tone, kCongestionTone)
 
-uint32_t cli_opt_busy_tone(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kBusyTone, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_busy_tone, kBusyTone)
 
-uint32_t cli_opt_ring_back_tone(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kRingBackTone, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_ring_back_tone, kRingBackTone)
 
 uint32_t cli_opt_codec(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
@@ -1212,15 +1204,9 @@ uint32_t cli_opt_fax_type(uint32_t op, ConfigTreeNode* node, int32_t index, void
                       [](int32_t v) { return set_flag(key, 0, v); }, [] { return get_flag(key, 0); });
 }
 
-uint32_t cli_opt_digitmap(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kDigitmap, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_digitmap, kDigitmap)
 
-uint32_t cli_opt_speeddial(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kSpeedDial, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_speeddial, kSpeedDial)
 
 uint32_t cli_opt_iad_time(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
@@ -1287,40 +1273,19 @@ uint32_t cli_opt_stun_enable(uint32_t op, ConfigTreeNode* node, int32_t index, v
     return nat_stun(op, node, index, value, KEY_UsesStun, KEY_UsesNat);
 }
 
-uint32_t cli_opt_ddns_group(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kDdns, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_ddns_group, kDdns)
 
-uint32_t cli_opt_phone_book(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kPhoneBook, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_phone_book, kPhoneBook)
 
-uint32_t cli_opt_port_filter(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kPortFilter, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_port_filter, kPortFilter)
 
-uint32_t cli_opt_ip_filter(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kIpFilter, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_ip_filter, kIpFilter)
 
-uint32_t cli_opt_virtual_server(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kVirtualServer, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_virtual_server, kVirtualServer)
 
-uint32_t cli_opt_whole_flood(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kWholeFlood, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_whole_flood, kWholeFlood)
 
-uint32_t cli_opt_per_source_ip(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kPerSourceIp, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_per_source_ip, kPerSourceIp)
 
 uint32_t cli_opt_dos_property(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
@@ -1363,35 +1328,17 @@ uint32_t cli_opt_dos_property(uint32_t op, ConfigTreeNode* node, int32_t index, 
     }
 }
 
-uint32_t cli_opt_pin(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kPin, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_pin, kPin)
 
-uint32_t cli_opt_busy_tone_cadence(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kBusyToneCadence, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_busy_tone_cadence, kBusyToneCadence)
 
-uint32_t cli_opt_user_tone(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kUserTone, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_user_tone, kUserTone)
 
-uint32_t cli_opt_security_group(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kSecurityGroup, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_security_group, kSecurityGroup)
 
-uint32_t cli_opt_route(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kRoute, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_route, kRoute)
 
-uint32_t cli_opt_source_ip(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kSourceIp, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_source_ip, kSourceIp)
 
 #define LONG_MEMBER(fn, key, level)                                                \
     uint32_t fn(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)    \
@@ -1414,10 +1361,9 @@ LONG_MEMBER(cli_opt_long_exception_5, KEY_LongDistanceException, 5)
 
 #undef LONG_MEMBER
 
-uint32_t cli_opt_caller_filter(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kCallerFilter, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_caller_filter, kCallerFilter)
+
+#undef ROW_MEMBER
 
 namespace {
 
