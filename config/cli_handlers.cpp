@@ -164,6 +164,38 @@ void copy_key_text(int32_t key, int32_t instance, char* out, int size)
     Str_CopyBounded(out, cli_key_text(key, instance), size);
 }
 
+// The text of a key element as the answer; the empty text for an element the member does not have.
+uint32_t key_element_show(bool valid, int32_t key, int32_t instance)
+{
+    if (!valid) {
+        return answer_empty();
+    }
+    cli_key_text(key, instance);
+    return 1;
+}
+
+// Stores a text in a key element and answers the text it then holds; 0 when the store refuses it.
+uint32_t key_element_store(int32_t key, int32_t instance, const char* text)
+{
+    if (!cli_set_key_text(key, instance, text)) {
+        return 0;
+    }
+    cli_key_text(key, instance);
+    return 1;
+}
+
+// Puts a key element back to its default and answers its text; the empty text for an element the
+// member does not have.
+uint32_t key_element_restore(bool valid, int32_t key, int32_t instance)
+{
+    if (!valid) {
+        return answer_empty();
+    }
+    cli_key_restore(key, instance);
+    cli_key_text(key, instance);
+    return 1;
+}
+
 // The two selection operations over a list of keys: IS_SELECTED when any flag is set, SELECT sets or
 // clears all of them. Both need the flag bytes.
 uint32_t select_keys(uint32_t op, int32_t index, void* value, const int32_t* keys, int n)
@@ -762,11 +794,7 @@ uint32_t long_code_handler(int32_t key, int32_t level, uint32_t op, ConfigTreeNo
     bool valid = index >= 0 && index < CLI_LONG_PER_LEVEL && key_instance_ok(key, instance);
     switch (op) {
     case CLI_OP_GET:
-        if (!valid) {
-            return answer_empty();
-        }
-        cli_key_text(key, instance);
-        return 1;
+        return key_element_show(valid, key, instance);
     case CLI_OP_SET: {
         if (!valid) {
             return refuse(CLI_MSG_OUT_OF_RANGE);
@@ -784,22 +812,13 @@ uint32_t long_code_handler(int32_t key, int32_t level, uint32_t op, ConfigTreeNo
                 }
             }
         }
-        if (!cli_set_key_text(key, instance, code)) {
-            return 0;
-        }
-        cli_key_text(key, instance);
-        return 1;
+        return key_element_store(key, instance, code);
     }
     case CLI_OP_DEFAULT:
         cli_key_default_text(key);
         return 1;
     case CLI_OP_RESTORE:
-        if (!valid) {
-            return answer_empty();
-        }
-        cli_key_restore(key, instance);
-        cli_key_text(key, instance);
-        return 1;
+        return key_element_restore(valid, key, instance);
     case CLI_OP_DESCRIBE:
         return generic_describe(node);
     case CLI_OP_INFO:
@@ -1293,30 +1312,17 @@ uint32_t cli_opt_dos_property(uint32_t op, ConfigTreeNode* node, int32_t index, 
     bool valid = node_index_ok(node, index) && key_instance_ok(key, index);
     switch (op) {
     case CLI_OP_GET:
-        if (!valid) {
-            return answer_empty();
-        }
-        cli_key_text(key, index);
-        return 1;
+        return key_element_show(valid, key, index);
     case CLI_OP_SET:
         if (!valid) {
             return refuse(CLI_MSG_OUT_OF_RANGE);
         }
-        if (!cli_set_key_text(key, index, value_text(value))) {
-            return 0;
-        }
-        cli_key_text(key, index);
-        return 1;
+        return key_element_store(key, index, value_text(value));
     case CLI_OP_DEFAULT:
         cli_key_default_text(key);
         return 1;
     case CLI_OP_RESTORE:
-        if (!valid) {
-            return answer_empty();
-        }
-        cli_key_restore(key, index);
-        cli_key_text(key, index);
-        return 1;
+        return key_element_restore(valid, key, index);
     case CLI_OP_INFO:
         cli_result_printf("Count(%d) BOOL", node_count(node));
         return 1;
