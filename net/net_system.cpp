@@ -194,12 +194,7 @@ uint32_t Net_GetGateway(char* text)
 
 void Net_CopyIpText(char* field, const char* text)
 {
-    if (field == nullptr)
-        return;
-    size_t n = text != nullptr ? strnlen(text, NET_IP_TEXT_SIZE - 1) : 0;
-    if (n > 0)
-        memcpy(field, text, n);
-    field[n] = '\0';
+    Str_CopyBounded(field, text, NET_IP_TEXT_SIZE);
 }
 
 uint32_t Net_ParseIp(uint8_t* bytes, const char* text)
@@ -394,9 +389,8 @@ void NetBios_CopyName(char* dst, const char* src)
 {
     if (dst == nullptr)
         return;
-    size_t n = src != nullptr ? strnlen(src, NETBIOS_NAME_SIZE - 1) : 0;
-    if (n > 0)
-        memcpy(dst, src, n);
+    Str_CopyBounded(dst, src, NETBIOS_NAME_SIZE);
+    size_t n = strlen(dst);
     while (n > 0 && dst[n - 1] == ' ')
         n--;
     dst[n] = '\0';

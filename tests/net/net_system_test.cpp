@@ -508,4 +508,8 @@ TEST(NetBios, SilenceAndBadArgumentsAnswerZero)
     EXPECT_STREQ("ABCDEFGHIJKLMNO", name);
     NetBios_CopyName(name, "PC1   ");
     EXPECT_STREQ("PC1", name);
+    NetBios_CopyName(name, nullptr); // a null name clears the field
+    EXPECT_STREQ("", name);
+    NetBios_CopyName(name, "    "); // only padding
+    EXPECT_STREQ("", name);
 }
