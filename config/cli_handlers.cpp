@@ -164,6 +164,38 @@ void copy_key_text(int32_t key, int32_t instance, char* out, int size)
     Str_CopyBounded(out, cli_key_text(key, instance), size);
 }
 
+// The text of a key element as the answer; the empty text for an element the member does not have.
+uint32_t key_element_show(bool valid, int32_t key, int32_t instance)
+{
+    if (!valid) {
+        return answer_empty();
+    }
+    cli_key_text(key, instance);
+    return 1;
+}
+
+// Stores a text in a key element and answers the text it then holds; 0 when the store refuses it.
+uint32_t key_element_store(int32_t key, int32_t instance, const char* text)
+{
+    if (!cli_set_key_text(key, instance, text)) {
+        return 0;
+    }
+    cli_key_text(key, instance);
+    return 1;
+}
+
+// Puts a key element back to its default and answers its text; the empty text for an element the
+// member does not have.
+uint32_t key_element_restore(bool valid, int32_t key, int32_t instance)
+{
+    if (!valid) {
+        return answer_empty();
+    }
+    cli_key_restore(key, instance);
+    cli_key_text(key, instance);
+    return 1;
+}
+
 // The two selection operations over a list of keys: IS_SELECTED when any flag is set, SELECT sets or
 // clears all of them. Both need the flag bytes.
 uint32_t select_keys(uint32_t op, int32_t index, void* value, const int32_t* keys, int n)
@@ -762,11 +794,7 @@ uint32_t long_code_handler(int32_t key, int32_t level, uint32_t op, ConfigTreeNo
     bool valid = index >= 0 && index < CLI_LONG_PER_LEVEL && key_instance_ok(key, instance);
     switch (op) {
     case CLI_OP_GET:
-        if (!valid) {
-            return answer_empty();
-        }
-        cli_key_text(key, instance);
-        return 1;
+        return key_element_show(valid, key, instance);
     case CLI_OP_SET: {
         if (!valid) {
             return refuse(CLI_MSG_OUT_OF_RANGE);
@@ -784,22 +812,13 @@ uint32_t long_code_handler(int32_t key, int32_t level, uint32_t op, ConfigTreeNo
                 }
             }
         }
-        if (!cli_set_key_text(key, instance, code)) {
-            return 0;
-        }
-        cli_key_text(key, instance);
-        return 1;
+        return key_element_store(key, instance, code);
     }
     case CLI_OP_DEFAULT:
         cli_key_default_text(key);
         return 1;
     case CLI_OP_RESTORE:
-        if (!valid) {
-            return answer_empty();
-        }
-        cli_key_restore(key, instance);
-        cli_key_text(key, instance);
-        return 1;
+        return key_element_restore(valid, key, instance);
     case CLI_OP_DESCRIBE:
         return generic_describe(node);
     case CLI_OP_INFO:
@@ -867,43 +886,61 @@ uint32_t packet_time_store(int32_t codec, int32_t ms)
     return packet_time_show(codec);
 }
 
-uint32_t nat_stun(uint32_t op, ConfigTreeNode* node, int32_t index, void* value, int32_t ownKey, int32_t otherKey)
+// The members that hold one integer an element. GET shows the element; SET reads the text, RESTORE takes
+// the node's default, and both hand the value to store and show the element again. An element the
+// member does not have (valid false) answers the empty text, but SET refuses it. With needsStore, SET
+// fails before reading the text when there is no store.
+template <typename Store, typename Shown>
+uint32_t int_member(uint32_t op, ConfigTreeNode* node, int32_t index, void* value, int32_t key, bool valid,
+                    bool needsStore, Store store, Shown shown)
 {
     int32_t v = 0;
     switch (op) {
     case CLI_OP_GET:
-        if (!node_index_ok(node, index)) {
+        if (!valid) {
             return answer_empty();
         }
-        cli_result_printf("%d", get_flag(ownKey, 0));
+        cli_result_printf("%d", shown());
         return 1;
     case CLI_OP_SET:
     case CLI_OP_RESTORE:
-        if (!node_index_ok(node, index)) {
+        if (!valid) {
             return op == CLI_OP_SET ? refuse(CLI_MSG_OUT_OF_RANGE) : answer_empty();
         }
         if (op == CLI_OP_SET) {
-            if (!parse_node_value(node, value_text(value), &v)) {
+            if ((needsStore && !g_cliStore) || !parse_node_value(node, value_text(value), &v)) {
                 return 0;
             }
         } else {
             v = node->defaultInt;
         }
-        if (!set_flag(ownKey, 0, v)) {
+        if (!store(v)) {
             return 0;
+        }
+        cli_result_printf("%d", shown());
+        return 1;
+    case CLI_OP_IS_SELECTED:
+    case CLI_OP_SELECT:
+        return select_keys(op, index, value, &key, 1);
+    default:
+        return cli_opt_generic(op, node, index, value);
+    }
+}
+
+uint32_t nat_stun(uint32_t op, ConfigTreeNode* node, int32_t index, void* value, int32_t ownKey, int32_t otherKey)
+{
+    auto store = [ownKey, otherKey](int32_t v) {
+        if (!set_flag(ownKey, 0, v)) {
+            return false;
         }
         // NAT traversal and the STUN client exclude each other.
         if (v != 0) {
             set_flag(otherKey, 0, 0);
         }
-        cli_result_printf("%d", get_flag(ownKey, 0));
-        return 1;
-    case CLI_OP_IS_SELECTED:
-    case CLI_OP_SELECT:
-        return select_keys(op, index, value, &ownKey, 1);
-    default:
-        return cli_opt_generic(op, node, index, value);
-    }
+        return true;
+    };
+    return int_member(op, node, index, value, ownKey, node_index_ok(node, index), false, store,
+                      [ownKey] { return get_flag(ownKey, 0); });
 }
 
 uint32_t setting_value(uint32_t op, ConfigTreeNode* node, int32_t index, void* value, int32_t* setting)
@@ -1060,10 +1097,14 @@ uint32_t cli_opt_current_ip(uint32_t op, ConfigTreeNode* node, int32_t index, vo
     return cli_opt_generic(op, node, index, value);
 }
 
-uint32_t cli_opt_lan_qos(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kLanQos, op, node, index, value);
-}
+// The members that are a table of rows: each hands its row layout to row_handler.
+#define ROW_MEMBER(fn, spec)                                                   \
+    uint32_t fn(uint32_t op, ConfigTreeNode* node, int32_t index, void* value) \
+    {                                                                          \
+        return row_handler(spec, op, node, index, value);                      \
+    }
+
+ROW_MEMBER(cli_opt_lan_qos, kLanQos)
 
 uint32_t cli_opt_tone_group_enable(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
@@ -1111,61 +1152,21 @@ uint32_t cli_opt_tone_group_enable(uint32_t op, ConfigTreeNode* node, int32_t in
     }
 }
 
-uint32_t cli_opt_dial_tone(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kDialTone, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_dial_tone, kDialTone)
 
-uint32_t cli_opt_congestion_tone(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kCongestionTone, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_congestion_tone, kCongestionTone)
 
-uint32_t cli_opt_busy_tone(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kBusyTone, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_busy_tone, kBusyTone)
 
-uint32_t cli_opt_ring_back_tone(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kRingBackTone, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_ring_back_tone, kRingBackTone)
 
 uint32_t cli_opt_codec(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
     const int32_t key = KEY_Codec;
-    int32_t v = 0;
-    switch (op) {
-    case CLI_OP_GET:
-        if (!node_index_ok(node, index)) {
-            return answer_empty();
-        }
-        cli_result_printf("%d", get_int(key, 0));
-        return 1;
-    case CLI_OP_SET:
-    case CLI_OP_RESTORE:
-        if (!node_index_ok(node, index)) {
-            return op == CLI_OP_SET ? refuse(CLI_MSG_OUT_OF_RANGE) : answer_empty();
-        }
-        if (op == CLI_OP_SET) {
-            if (!g_cliStore || !parse_node_value(node, value_text(value), &v)) {
-                return 0;
-            }
-        } else {
-            v = node->defaultInt;
-        }
-        // The codec that the codec group leaves out is ignored.
-        if (v != excluded_codec() && !set_int(key, 0, v)) {
-            return 0;
-        }
-        cli_result_printf("%d", get_int(key, 0));
-        return 1;
-    case CLI_OP_IS_SELECTED:
-    case CLI_OP_SELECT:
-        return select_keys(op, index, value, &key, 1);
-    default:
-        return cli_opt_generic(op, node, index, value);
-    }
+    // The codec that the codec group leaves out is ignored.
+    auto store = [](int32_t v) { return v == excluded_codec() || set_int(key, 0, v); };
+    return int_member(op, node, index, value, key, node_index_ok(node, index), true, store,
+                      [] { return get_int(key, 0); });
 }
 
 uint32_t cli_opt_packet_time(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
@@ -1210,84 +1211,21 @@ uint32_t cli_opt_comfort_noise(uint32_t op, ConfigTreeNode* node, int32_t index,
     const int32_t key = KEY_CodecComfortNoise;
     const int32_t noComfortNoise = 2; // G.726 has none
     bool valid = node_index_ok(node, index) && key_instance_ok(key, index);
-    int32_t v = 0;
-    switch (op) {
-    case CLI_OP_GET:
-        if (!valid) {
-            return answer_empty();
-        }
-        cli_result_printf("%d", index == noComfortNoise ? 0 : get_flag(key, index));
-        return 1;
-    case CLI_OP_SET:
-    case CLI_OP_RESTORE:
-        if (!valid) {
-            return op == CLI_OP_SET ? refuse(CLI_MSG_OUT_OF_RANGE) : answer_empty();
-        }
-        if (op == CLI_OP_SET) {
-            if (!g_cliStore || !parse_node_value(node, value_text(value), &v)) {
-                return 0;
-            }
-        } else {
-            v = node->defaultInt;
-        }
-        if (index != noComfortNoise && !set_flag(key, index, v)) {
-            return 0;
-        }
-        cli_result_printf("%d", index == noComfortNoise ? 0 : get_flag(key, index));
-        return 1;
-    case CLI_OP_IS_SELECTED:
-    case CLI_OP_SELECT:
-        return select_keys(op, index, value, &key, 1);
-    default:
-        return cli_opt_generic(op, node, index, value);
-    }
+    auto store = [index](int32_t v) { return index == noComfortNoise || set_flag(key, index, v); };
+    return int_member(op, node, index, value, key, valid, true, store,
+                      [index] { return index == noComfortNoise ? 0 : get_flag(key, index); });
 }
 
 uint32_t cli_opt_fax_type(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
     const int32_t key = KEY_UsesT38;
-    int32_t v = 0;
-    switch (op) {
-    case CLI_OP_GET:
-        if (!node_index_ok(node, index)) {
-            return answer_empty();
-        }
-        cli_result_printf("%d", get_flag(key, 0));
-        return 1;
-    case CLI_OP_SET:
-    case CLI_OP_RESTORE:
-        if (!node_index_ok(node, index)) {
-            return op == CLI_OP_SET ? refuse(CLI_MSG_OUT_OF_RANGE) : answer_empty();
-        }
-        if (op == CLI_OP_SET) {
-            if (!parse_node_value(node, value_text(value), &v)) {
-                return 0;
-            }
-        } else {
-            v = node->defaultInt;
-        }
-        if (!set_flag(key, 0, v)) {
-            return 0;
-        }
-        cli_result_printf("%d", get_flag(key, 0));
-        return 1;
-    case CLI_OP_IS_SELECTED:
-    case CLI_OP_SELECT:
-        return select_keys(op, index, value, &key, 1);
-    default:
-        return cli_opt_generic(op, node, index, value);
-    }
+    return int_member(op, node, index, value, key, node_index_ok(node, index), false,
+                      [](int32_t v) { return set_flag(key, 0, v); }, [] { return get_flag(key, 0); });
 }
 
-uint32_t cli_opt_digitmap(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kDigitmap, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_digitmap, kDigitmap)
 
-uint32_t cli_opt_speeddial(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kSpeedDial, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_speeddial, kSpeedDial)
 
 uint32_t cli_opt_iad_time(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
@@ -1354,40 +1292,19 @@ uint32_t cli_opt_stun_enable(uint32_t op, ConfigTreeNode* node, int32_t index, v
     return nat_stun(op, node, index, value, KEY_UsesStun, KEY_UsesNat);
 }
 
-uint32_t cli_opt_ddns_group(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kDdns, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_ddns_group, kDdns)
 
-uint32_t cli_opt_phone_book(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kPhoneBook, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_phone_book, kPhoneBook)
 
-uint32_t cli_opt_port_filter(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kPortFilter, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_port_filter, kPortFilter)
 
-uint32_t cli_opt_ip_filter(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kIpFilter, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_ip_filter, kIpFilter)
 
-uint32_t cli_opt_virtual_server(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kVirtualServer, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_virtual_server, kVirtualServer)
 
-uint32_t cli_opt_whole_flood(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kWholeFlood, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_whole_flood, kWholeFlood)
 
-uint32_t cli_opt_per_source_ip(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kPerSourceIp, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_per_source_ip, kPerSourceIp)
 
 uint32_t cli_opt_dos_property(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
@@ -1395,30 +1312,17 @@ uint32_t cli_opt_dos_property(uint32_t op, ConfigTreeNode* node, int32_t index, 
     bool valid = node_index_ok(node, index) && key_instance_ok(key, index);
     switch (op) {
     case CLI_OP_GET:
-        if (!valid) {
-            return answer_empty();
-        }
-        cli_key_text(key, index);
-        return 1;
+        return key_element_show(valid, key, index);
     case CLI_OP_SET:
         if (!valid) {
             return refuse(CLI_MSG_OUT_OF_RANGE);
         }
-        if (!cli_set_key_text(key, index, value_text(value))) {
-            return 0;
-        }
-        cli_key_text(key, index);
-        return 1;
+        return key_element_store(key, index, value_text(value));
     case CLI_OP_DEFAULT:
         cli_key_default_text(key);
         return 1;
     case CLI_OP_RESTORE:
-        if (!valid) {
-            return answer_empty();
-        }
-        cli_key_restore(key, index);
-        cli_key_text(key, index);
-        return 1;
+        return key_element_restore(valid, key, index);
     case CLI_OP_INFO:
         cli_result_printf("Count(%d) BOOL", node_count(node));
         return 1;
@@ -1430,35 +1334,17 @@ uint32_t cli_opt_dos_property(uint32_t op, ConfigTreeNode* node, int32_t index, 
     }
 }
 
-uint32_t cli_opt_pin(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kPin, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_pin, kPin)
 
-uint32_t cli_opt_busy_tone_cadence(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kBusyToneCadence, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_busy_tone_cadence, kBusyToneCadence)
 
-uint32_t cli_opt_user_tone(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kUserTone, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_user_tone, kUserTone)
 
-uint32_t cli_opt_security_group(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kSecurityGroup, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_security_group, kSecurityGroup)
 
-uint32_t cli_opt_route(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kRoute, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_route, kRoute)
 
-uint32_t cli_opt_source_ip(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kSourceIp, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_source_ip, kSourceIp)
 
 #define LONG_MEMBER(fn, key, level)                                                \
     uint32_t fn(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)    \
@@ -1481,10 +1367,9 @@ LONG_MEMBER(cli_opt_long_exception_5, KEY_LongDistanceException, 5)
 
 #undef LONG_MEMBER
 
-uint32_t cli_opt_caller_filter(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
-{
-    return row_handler(kCallerFilter, op, node, index, value);
-}
+ROW_MEMBER(cli_opt_caller_filter, kCallerFilter)
+
+#undef ROW_MEMBER
 
 namespace {
 

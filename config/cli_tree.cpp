@@ -152,6 +152,17 @@ static ConfigTreeNode* attach_node(ConfigTreeNode* parent, ConfigTreeNode* node)
     return node;
 }
 
+// A detached node with its handler and message; null when out of memory or for a null name.
+static ConfigTreeNode* alloc_handler_node(const char* name, OptionHandler handler, int32_t msgId)
+{
+    ConfigTreeNode* node = alloc_node(name);
+    if (node == nullptr)
+        return nullptr;
+    node->handler = handler;
+    node->msgId = msgId;
+    return node;
+}
+
 ConfigTreeNode* cli_new_node(ConfigTreeNode* parent, const char* name)
 {
     return attach_node(parent, alloc_node(name));
@@ -160,11 +171,9 @@ ConfigTreeNode* cli_new_node(ConfigTreeNode* parent, const char* name)
 ConfigTreeNode* cli_new_dir(ConfigTreeNode* parent, const char* name, OptionHandler handler,
                             int32_t msgId, int32_t keyIndex)
 {
-    ConfigTreeNode* node = alloc_node(name);
+    ConfigTreeNode* node = alloc_handler_node(name, handler, msgId);
     if (node == nullptr)
         return nullptr;
-    node->handler = handler;
-    node->msgId = msgId;
     node->keyIndex = keyIndex;
     return attach_node(parent, node);
 }
@@ -174,11 +183,9 @@ ConfigTreeNode* cli_new_table_node(ConfigTreeNode* parent, const char* name, Opt
 {
     if (rows < 1)
         return nullptr;
-    ConfigTreeNode* node = alloc_node(name);
+    ConfigTreeNode* node = alloc_handler_node(name, handler, msgId);
     if (node == nullptr)
         return nullptr;
-    node->handler = handler;
-    node->msgId = msgId;
     node->valueType = KEYTYPE_NONE;
     node->count = rows;
     node->elemSize = 0;
@@ -188,11 +195,9 @@ ConfigTreeNode* cli_new_table_node(ConfigTreeNode* parent, const char* name, Opt
 ConfigTreeNode* cli_new_status_node(ConfigTreeNode* parent, const char* name, OptionHandler handler,
                                     int32_t msgId)
 {
-    ConfigTreeNode* node = alloc_node(name);
+    ConfigTreeNode* node = alloc_handler_node(name, handler, msgId);
     if (node == nullptr)
         return nullptr;
-    node->handler = handler;
-    node->msgId = msgId;
     node->isStatus = 1;
     return attach_node(parent, node);
 }
@@ -206,12 +211,11 @@ static uint8_t* alloc_values(int32_t count, int32_t size)
     return static_cast<uint8_t*>(calloc(1, static_cast<size_t>(bytes)));
 }
 
-ConfigTreeNode* cli_new_string_node(ConfigTreeNode* parent, const char* name, OptionHandler handler,
-                                    int32_t msgId, const char* defaultText, int32_t size, int32_t count)
+// A detached node holding count zeroed values of size bytes; null when out of memory.
+static ConfigTreeNode* alloc_value_node(const char* name, OptionHandler handler, int32_t msgId, int32_t count,
+                                        int32_t size)
 {
-    if (size < 1 || count < 1)
-        return nullptr;
-    ConfigTreeNode* node = alloc_node(name);
+    ConfigTreeNode* node = alloc_handler_node(name, handler, msgId);
     if (node == nullptr)
         return nullptr;
     node->values = alloc_values(count, size);
@@ -219,11 +223,20 @@ ConfigTreeNode* cli_new_string_node(ConfigTreeNode* parent, const char* name, Op
         free_subtree(node);
         return nullptr;
     }
-    node->handler = handler;
-    node->msgId = msgId;
-    node->valueType = KEYTYPE_STR;
     node->elemSize = size;
     node->count = count;
+    return node;
+}
+
+ConfigTreeNode* cli_new_string_node(ConfigTreeNode* parent, const char* name, OptionHandler handler,
+                                    int32_t msgId, const char* defaultText, int32_t size, int32_t count)
+{
+    if (size < 1 || count < 1)
+        return nullptr;
+    ConfigTreeNode* node = alloc_value_node(name, handler, msgId, count, size);
+    if (node == nullptr)
+        return nullptr;
+    node->valueType = KEYTYPE_STR;
     node->defaultText = defaultText;
     size_t len = (defaultText != nullptr) ? strnlen(defaultText, static_cast<size_t>(size - 1)) : 0;
     for (int32_t i = 0; i < count; i++)
@@ -237,19 +250,10 @@ ConfigTreeNode* cli_new_int_node(ConfigTreeNode* parent, const char* name, Optio
 {
     if (count < 1)
         return nullptr;
-    ConfigTreeNode* node = alloc_node(name);
+    ConfigTreeNode* node = alloc_value_node(name, handler, msgId, count, 4);
     if (node == nullptr)
         return nullptr;
-    node->values = alloc_values(count, 4);
-    if (node->values == nullptr) {
-        free_subtree(node);
-        return nullptr;
-    }
-    node->handler = handler;
-    node->msgId = msgId;
     node->valueType = KEYTYPE_INT;
-    node->elemSize = 4;
-    node->count = count;
     node->defaultInt = defaultValue;
     node->hasRange = hasRange;
     node->min = min;

@@ -93,6 +93,14 @@ void cli_strlcat(char* buffer, const char* text, int32_t size)
     buffer[used + n] = '\0';
 }
 
+// Appends at most CLI_RESULT_MAX characters of text, cut to fit; the text may lie inside the buffer.
+static void buffer_append(char* buffer, int32_t size, const char* text)
+{
+    char temp[CLI_RESULT_MAX + 1];
+    buffer_set(temp, sizeof temp, text);
+    cli_strlcat(buffer, temp, size);
+}
+
 char* cli_result_set(const char* text)
 {
     return buffer_set(g_cliResult, sizeof g_cliResult, text);
@@ -100,9 +108,7 @@ char* cli_result_set(const char* text)
 
 void cli_result_append(const char* text)
 {
-    char temp[CLI_RESULT_MAX + 1];
-    buffer_set(temp, sizeof temp, text);
-    cli_strlcat(g_cliResult, temp, sizeof g_cliResult);
+    buffer_append(g_cliResult, sizeof g_cliResult, text);
 }
 
 char* cli_result_printf(const char* format, ...)
@@ -121,9 +127,7 @@ char* cli_line_begin(const char* text)
 
 void cli_line_append(const char* text)
 {
-    char temp[CLI_RESULT_MAX + 1];
-    buffer_set(temp, sizeof temp, text);
-    cli_strlcat(g_cliLine, temp, sizeof g_cliLine);
+    buffer_append(g_cliLine, sizeof g_cliLine, text);
 }
 
 char* cli_print_buf_set(const char* text)

@@ -13,17 +13,6 @@ static bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-static int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 static char AsciiUpper(char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -253,7 +242,7 @@ bool Str_IsHex(const char* text)
     if (text == nullptr)
         return false;
     for (; *text != '\0'; text++) {
-        if (HexValue(*text) < 0)
+        if (Hex_DigitValue(*text) < 0)
             return false;
     }
     return true;
@@ -719,6 +708,17 @@ bool TextBuf_Assign(TextBuf* buf, const char* text)
 
 static const char k_hexDigits[] = "0123456789ABCDEF";
 
+int Hex_DigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 char* Hex_Encode(const void* bytes, int n, char* dest)
 {
     if (dest == nullptr)
@@ -749,8 +749,8 @@ bool Hex_Decode(const char* text, int length, void* dest)
         return false;
     unsigned char* out = static_cast<unsigned char*>(dest);
     for (int i = 0; i < length; i += 2) {
-        int hi = HexValue(text[i]);
-        int lo = hi < 0 ? -1 : HexValue(text[i + 1]);
+        int hi = Hex_DigitValue(text[i]);
+        int lo = hi < 0 ? -1 : Hex_DigitValue(text[i + 1]);
         if (lo < 0)
             return false;
         out[i / 2] = static_cast<unsigned char>((hi << 4) | lo);
@@ -787,8 +787,8 @@ bool Mac_FromText(const char* text, uint8_t* mac)
         return false;
     uint8_t bytes[6];
     for (int i = 0; i < 12; i += 2) {
-        int hi = HexValue(text[i]);
-        int lo = hi < 0 ? -1 : HexValue(text[i + 1]);
+        int hi = Hex_DigitValue(text[i]);
+        int lo = hi < 0 ? -1 : Hex_DigitValue(text[i + 1]);
         if (lo < 0)
             return false;
         bytes[i / 2] = static_cast<uint8_t>((hi << 4) | lo);

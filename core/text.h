@@ -141,6 +141,7 @@ bool TextBuf_Assign(TextBuf* buf, const char* text);
 
 // --- conversions ---
 
+int Hex_DigitValue(char c); // 0..15 for a hexadecimal digit (either case); -1 for any other character
 // Two upper-case digits per byte and a NUL into dest (2n + 1 bytes); the empty string for null bytes or
 // n below 1. Answers dest.
 char* Hex_Encode(const void* bytes, int n, char* dest);

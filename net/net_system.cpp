@@ -2,6 +2,7 @@
 
 #include "core/line_sink.h"
 #include "core/sys_util.h"
+#include "core/text.h"
 #include "net/dns_resolver.h"
 #include "net/port_pool.h"
 #include "platform/pf_debug.h"
@@ -36,17 +37,6 @@ static const uint8_t NETBIOS_STATUS_REQUEST[NETBIOS_REQUEST_SIZE] = {
     'A',  'A',  'A',  'A',  'A',  'A',  'A',  'A',  'A',  'A',  'A',  'A',  'A',
     'A',  'A',  'A',  'A',  'A',  'A',  0x00, 0x00, 0x21, 0x00, 0x01,
 };
-
-static int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 uint32_t Net_Init(void)
 {
@@ -204,12 +194,7 @@ uint32_t Net_GetGateway(char* text)
 
 void Net_CopyIpText(char* field, const char* text)
 {
-    if (field == nullptr)
-        return;
-    size_t n = text != nullptr ? strnlen(text, NET_IP_TEXT_SIZE - 1) : 0;
-    if (n > 0)
-        memcpy(field, text, n);
-    field[n] = '\0';
+    Str_CopyBounded(field, text, NET_IP_TEXT_SIZE);
 }
 
 uint32_t Net_ParseIp(uint8_t* bytes, const char* text)
@@ -330,8 +315,8 @@ uint32_t Net_MacToPrivateIp(const char* macText, char* text)
     const char* tail = macText + len - 6;
     int bytes[3];
     for (int i = 0; i < 3; i++) {
-        int hi = HexValue(tail[2 * i]);
-        int lo = HexValue(tail[2 * i + 1]);
+        int hi = Hex_DigitValue(tail[2 * i]);
+        int lo = Hex_DigitValue(tail[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return 0;
         bytes[i] = hi * 16 + lo;
@@ -404,9 +389,8 @@ void NetBios_CopyName(char* dst, const char* src)
 {
     if (dst == nullptr)
         return;
-    size_t n = src != nullptr ? strnlen(src, NETBIOS_NAME_SIZE - 1) : 0;
-    if (n > 0)
-        memcpy(dst, src, n);
+    Str_CopyBounded(dst, src, NETBIOS_NAME_SIZE);
+    size_t n = strlen(dst);
     while (n > 0 && dst[n - 1] == ' ')
         n--;
     dst[n] = '\0';

@@ -18,6 +18,8 @@
 #include "support/recording_sink.h"
 #include "support/scratch_dir.h"
 
+#include "cli_fixture.h"
+
 namespace {
 
 ConfigTreeNode* ChildAt(ConfigTreeNode* node, int i)
@@ -28,24 +30,6 @@ ConfigTreeNode* ChildAt(ConfigTreeNode* node, int i)
 int ChildCount(ConfigTreeNode* node)
 {
     return PtrArray_Count(&node->children);
-}
-
-// The node at an option path ("NET WAN IP_TYPE"), names compared exactly; null when absent.
-ConfigTreeNode* Find(const std::string& path)
-{
-    ConfigTreeNode* node = g_cliRoot;
-    std::istringstream names(path);
-    std::string name;
-    while (node && names >> name) {
-        ConfigTreeNode* next = nullptr;
-        for (int i = 0; i < ChildCount(node) && !next; ++i) {
-            if (name == cli_node_name(ChildAt(node, i))) {
-                next = ChildAt(node, i);
-            }
-        }
-        node = next;
-    }
-    return node;
 }
 
 std::vector<std::string> ChildNames(ConfigTreeNode* node)
@@ -243,7 +227,7 @@ TEST_F(BuiltinTreeTest, PlainTreeHasTheGatewaysShape)
     EXPECT_EQ((std::vector<std::string>{"TELEPHONE PREFIX_RULES", "TELEPHONE TEL_LINE_SETTINGS", "CALL",
                                         "ADVANCED LINE_SETTINGS", "TRUNK ISDN_PARAMETER"}),
               c.emptyDirs);
-    EXPECT_EQ(nullptr, Find("TONE UDT"));
+    EXPECT_EQ(nullptr, FindOption("TONE UDT"));
 
     EXPECT_EQ((std::vector<std::string>{
                   "NET", "QORV", "QOS", "NAT_DDNS", "TELEPHONE", "SIP", "CALL", "ADVANCED", "CALLER_FILTER", "CDR",
@@ -255,16 +239,16 @@ TEST_F(BuiltinTreeTest, PlainTreeHasTheGatewaysShape)
 
     // Pre-order ids.
     EXPECT_EQ(0u, g_cliRoot->id);
-    EXPECT_EQ(1u, Find("NET")->id);
-    EXPECT_EQ(2u, Find("NET WAN")->id);
-    EXPECT_EQ(3u, Find("NET WAN CURRENT_IP")->id);
-    EXPECT_EQ(4u, Find("NET WAN LISTEN_PORT")->id);
+    EXPECT_EQ(1u, FindOption("NET")->id);
+    EXPECT_EQ(2u, FindOption("NET WAN")->id);
+    EXPECT_EQ(3u, FindOption("NET WAN CURRENT_IP")->id);
+    EXPECT_EQ(4u, FindOption("NET WAN LISTEN_PORT")->id);
 
     // The plain form keeps a table's remark after the table; the virtual server's remark comes last.
-    EXPECT_EQ((std::vector<std::string>{"ENABLE", "PORT_FILTER", "REMARK"}), ChildNames(Find("PORT_FILTER")));
-    EXPECT_EQ((std::vector<std::string>{"ENABLE", "VIRTUAL_SERVER", "REMARK"}), ChildNames(Find("VIRTUAL_SERVER")));
+    EXPECT_EQ((std::vector<std::string>{"ENABLE", "PORT_FILTER", "REMARK"}), ChildNames(FindOption("PORT_FILTER")));
+    EXPECT_EQ((std::vector<std::string>{"ENABLE", "VIRTUAL_SERVER", "REMARK"}), ChildNames(FindOption("VIRTUAL_SERVER")));
     EXPECT_EQ((std::vector<std::string>{"0_LEVEL", "1_LEVEL", "2_LEVEL", "3_LEVEL", "4_LEVEL", "5_LEVEL"}),
-              ChildNames(Find("LONG_CONTROL")));
+              ChildNames(FindOption("LONG_CONTROL")));
 }
 
 TEST_F(BuiltinTreeTest, BuiltTreeReadsBackAsTheGatewaysListing)
@@ -349,7 +333,7 @@ TEST_F(BuiltinTreeTest, SampleNodesOfEveryKind)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.path);
-        ConfigTreeNode* n = Find(r.path);
+        ConfigTreeNode* n = FindOption(r.path);
         ASSERT_NE(nullptr, n);
         EXPECT_EQ(r.kind, cli_node_kind(n));
         EXPECT_EQ(r.key, n->keyIndex);
@@ -381,40 +365,40 @@ TEST_F(BuiltinTreeTest, SampleNodesOfEveryKind)
             EXPECT_EQ(r.max, n->max);
         }
     }
-    EXPECT_EQ(cli_opt_line_info, Find("RTP LINE_INFO")->handler);
-    EXPECT_EQ(nullptr, Find("RTP")->handler);
+    EXPECT_EQ(cli_opt_line_info, FindOption("RTP LINE_INFO")->handler);
+    EXPECT_EQ(nullptr, FindOption("RTP")->handler);
 
     // TONE ENABLE takes the tone groups' own default and, like TIME SERVER, is a group of its own.
-    ConfigTreeNode* toneEnable = Find("TONE ENABLE");
+    ConfigTreeNode* toneEnable = FindOption("TONE ENABLE");
     EXPECT_EQ(3, toneEnable->count);
     EXPECT_EQ(g_keyTable[KEY_CptGroupEnabled].defaultInt != 0 ? 1 : 0, toneEnable->defaultInt);
-    for (ConfigTreeNode* n : {toneEnable, Find("TIME SERVER")}) {
+    for (ConfigTreeNode* n : {toneEnable, FindOption("TIME SERVER")}) {
         EXPECT_EQ(n, n->groupMaster);
         EXPECT_EQ(1, PtrArray_Count(&n->groupMembers));
     }
     // No other node of the plain tree is grouped.
-    EXPECT_EQ(nullptr, Find("IPSEC ENABLE")->groupMaster);
+    EXPECT_EQ(nullptr, FindOption("IPSEC ENABLE")->groupMaster);
 }
 
 TEST_F(BuiltinTreeTest, HelpTexts)
 {
     cli_build_option_tree(0, 0);
     EXPECT_STREQ("Root Directory", cli_node_description(g_cliRoot));
-    EXPECT_STREQ("WAN Settings", cli_node_description(Find("NET WAN")));
-    EXPECT_STREQ("Current WAN IP Address", cli_node_description(Find("NET WAN CURRENT_IP")));
-    EXPECT_STREQ("LAN Interface Mode (0:Router 1:Bridge)", cli_node_description(Find("NET LAN_INTERFACE")));
+    EXPECT_STREQ("WAN Settings", cli_node_description(FindOption("NET WAN")));
+    EXPECT_STREQ("Current WAN IP Address", cli_node_description(FindOption("NET WAN CURRENT_IP")));
+    EXPECT_STREQ("LAN Interface Mode (0:Router 1:Bridge)", cli_node_description(FindOption("NET LAN_INTERFACE")));
     EXPECT_STREQ("Packet Time ([Index 0:G.711 u-law 1:G.723.1 2:G.726 3:G.729A], ms)",
-                 cli_node_description(Find("ADVANCED CODEC PACKET_TIME")));
+                 cli_node_description(FindOption("ADVANCED CODEC PACKET_TIME")));
     // A key leaf without its own message shows the key's label.
-    EXPECT_STREQ(Msg_Get(g_keyTable[KEY_ListenPort].labelMsg, -1), cli_node_description(Find("NET WAN LISTEN_PORT")));
+    EXPECT_STREQ(Msg_Get(g_keyTable[KEY_ListenPort].labelMsg, -1), cli_node_description(FindOption("NET WAN LISTEN_PORT")));
 }
 
 TEST_F(BuiltinTreeTest, ModesLeaveOutTheirMarkedNodes)
 {
     cli_build_option_tree(1, 0);
-    EXPECT_EQ(nullptr, Find("RTP"));
-    EXPECT_EQ(nullptr, Find("CLI"));
-    EXPECT_NE(nullptr, Find("NET WAN CURRENT_IP"));
+    EXPECT_EQ(nullptr, FindOption("RTP"));
+    EXPECT_EQ(nullptr, FindOption("CLI"));
+    EXPECT_NE(nullptr, FindOption("NET WAN CURRENT_IP"));
     EXPECT_EQ(330 - 5, Count().nodes); // RTP, LINE_INFO, CLI and its two options
 }
 
@@ -422,15 +406,15 @@ TEST_F(BuiltinTreeTest, GroupedModeBuildsTablesAsGroupsOfKeyLeaves)
 {
     ConsoleCapture console;
     cli_build_option_tree(0, 1);
-    EXPECT_EQ(nullptr, Find("NET WAN CURRENT_IP"));
-    EXPECT_EQ(nullptr, Find("TIME IAD_TIME"));
-    EXPECT_EQ(nullptr, Find("CLI"));
-    EXPECT_NE(nullptr, Find("RTP LINE_INFO"));
+    EXPECT_EQ(nullptr, FindOption("NET WAN CURRENT_IP"));
+    EXPECT_EQ(nullptr, FindOption("TIME IAD_TIME"));
+    EXPECT_EQ(nullptr, FindOption("CLI"));
+    EXPECT_NE(nullptr, FindOption("RTP LINE_INFO"));
     // Names keep the spelling seen first: TRANSIT_CALL's LEVEL comes before LONG_CONTROL's Level.
-    EXPECT_EQ((std::vector<std::string>{"LEVEL"}), ChildNames(Find("LONG_CONTROL")));
+    EXPECT_EQ((std::vector<std::string>{"LEVEL"}), ChildNames(FindOption("LONG_CONTROL")));
     EXPECT_EQ((std::vector<std::string>{"ENABLE", "STARTING_PORT", "ENDING_PORT", "PROTOCOL", "REMARK"}),
-              ChildNames(Find("PORT_FILTER")));
-    EXPECT_EQ("REMARK", ChildNames(Find("VIRTUAL_SERVER")).back());
+              ChildNames(FindOption("PORT_FILTER")));
+    EXPECT_EQ("REMARK", ChildNames(FindOption("VIRTUAL_SERVER")).back());
 
     struct Group {
         const char* master;
@@ -450,7 +434,7 @@ TEST_F(BuiltinTreeTest, GroupedModeBuildsTablesAsGroupsOfKeyLeaves)
     };
     for (const Group& g : groups) {
         SCOPED_TRACE(g.master);
-        ConfigTreeNode* master = Find(g.master);
+        ConfigTreeNode* master = FindOption(g.master);
         ASSERT_NE(nullptr, master);
         EXPECT_EQ(master, master->groupMaster);
         std::vector<std::string> members;
@@ -471,8 +455,8 @@ TEST_F(BuiltinTreeTest, PortLeavesAppearOnceTheDeviceHasLines)
     cli_build_option_tree(0, 1);
     // The user-defined tones follow the FXO and third-type lines; the line settings group forms from
     // whichever of its leaves exist.
-    EXPECT_NE(nullptr, Find("TONE UDT ENABLE"));
-    ConfigTreeNode* lineSettings = Find("TELEPHONE TEL_LINE_SETTINGS");
+    EXPECT_NE(nullptr, FindOption("TONE UDT ENABLE"));
+    ConfigTreeNode* lineSettings = FindOption("TELEPHONE TEL_LINE_SETTINGS");
     ASSERT_NE(nullptr, lineSettings);
     ASSERT_GT(ChildCount(lineSettings), 0);
     ConfigTreeNode* master = ChildAt(lineSettings, 0);

@@ -1,8 +1,27 @@
 #include "cli_fixture.h"
 
 #include <cstring>
+#include <sstream>
 
 #include "config/profile_access.h"
+
+ConfigTreeNode* FindOption(const std::string& path)
+{
+    ConfigTreeNode* node = g_cliRoot;
+    std::istringstream names(path);
+    std::string name;
+    while (node && names >> name) {
+        ConfigTreeNode* next = nullptr;
+        for (int i = 0; i < PtrArray_Count(&node->children) && !next; ++i) {
+            ConfigTreeNode* child = static_cast<ConfigTreeNode*>(PtrArray_Get(&node->children, i));
+            if (name == cli_node_name(child)) {
+                next = child;
+            }
+        }
+        node = next;
+    }
+    return node;
+}
 
 std::vector<KeyInfoRow> TestKeyRows()
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "config/cli_tree.h"
@@ -32,6 +33,10 @@ std::vector<KeyInfoRow> TestKeyRows();
 
 // A store image with one record per row (values zero), as the store's memory form expects.
 std::vector<uint8_t> BuildStoreImage(const std::vector<KeyInfoRow>& rows);
+
+// The node at an option path below g_cliRoot ("NET WAN IP_TYPE"), names compared exactly; null when
+// absent.
+ConfigTreeNode* FindOption(const std::string& path);
 
 // Starts the CLI layer on the test key table with a store holding every key at its default, and
 // ends it again after the test.

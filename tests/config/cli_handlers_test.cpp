@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,26 +19,9 @@
 #include "support/recording_sink.h"
 #include "support/scratch_dir.h"
 
-namespace {
+#include "cli_fixture.h"
 
-// The node at an option path ("NET WAN IP_TYPE"), names compared exactly; null when absent.
-ConfigTreeNode* Find(const std::string& path)
-{
-    ConfigTreeNode* node = g_cliRoot;
-    std::istringstream names(path);
-    std::string name;
-    while (node && names >> name) {
-        ConfigTreeNode* next = nullptr;
-        for (int i = 0; i < PtrArray_Count(&node->children) && !next; ++i) {
-            ConfigTreeNode* child = static_cast<ConfigTreeNode*>(PtrArray_Get(&node->children, i));
-            if (name == cli_node_name(child)) {
-                next = child;
-            }
-        }
-        node = next;
-    }
-    return node;
-}
+namespace {
 
 // The CLI layer with the built-in tree over a store whose every key holds its table default.
 class HandlerTest : public ::testing::Test {
@@ -72,7 +54,7 @@ protected:
 
     ConfigTreeNode* Node(const char* path)
     {
-        ConfigTreeNode* n = Find(path);
+        ConfigTreeNode* n = FindOption(path);
         EXPECT_NE(nullptr, n) << path;
         return n;
     }

@@ -2,6 +2,7 @@
 #include "config/ini_file.h"
 #include "config/key_ids.h"
 #include "config/key_table.h"
+#include "support/fixed_zone.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -389,8 +390,7 @@ TEST(IniFileHelpers, TypeNamesAndErrorTexts)
 
 TEST(IniFileHelpers, SplitTime)
 {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    FixedZone zone("UTC");
     int y, mo, d, h, mi, s;
     IniFile_SplitTime(86400 * 365 + 3661, &y, &mo, &d, &h, &mi, &s);
     EXPECT_EQ(y, 1971);

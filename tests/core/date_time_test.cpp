@@ -7,31 +7,14 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "support/fixed_zone.h"
+
 namespace {
 
 // Runs each test in a zone with daylight saving, and puts TZ back afterwards.
 class BerlinTime : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* old = getenv("TZ");
-        m_had = old != nullptr;
-        m_old = m_had ? old : "";
-        setenv("TZ", "Europe/Berlin", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_had)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
 private:
-    bool m_had = false;
-    std::string m_old;
+    FixedZone m_zone{"Europe/Berlin"};
 };
 
 DateTimeRec Rec(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)

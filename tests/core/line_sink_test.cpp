@@ -7,37 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/fixed_zone.h"
 #include "support/recording_sink.h"
 
 namespace {
 
 typedef std::vector<std::string> Lines;
-
-// Runs a test body with TZ fixed, restoring the previous zone afterwards.
-class FixedZone {
-public:
-    explicit FixedZone(const char* zone)
-    {
-        const char* old = getenv("TZ");
-        m_had = old != nullptr;
-        if (m_had)
-            m_old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~FixedZone()
-    {
-        if (m_had)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    std::string m_old;
-};
 
 } // namespace
 

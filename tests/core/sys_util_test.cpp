@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fixed_zone.h"
+
 namespace {
 
 // Runs each test on the fake clock in UTC, so ticks and trace times are fixed.
@@ -16,27 +18,16 @@ class FakeTime : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* old = getenv("TZ");
-        m_had = old != nullptr;
-        m_old = m_had ? old : "";
-        setenv("TZ", "UTC", 1);
-        tzset();
         Pf_FakeClockStart(1000, 1122033600 + 3 * 3600 + 4 * 60 + 5); // 2005-07-22 15:04:05 UTC
         Tick_Update();
     }
     void TearDown() override
     {
         Pf_FakeClockStop();
-        if (m_had)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
     }
 
 private:
-    bool m_had = false;
-    std::string m_old;
+    FixedZone m_zone{"UTC"}; // set before SetUp, put back after TearDown
 };
 
 std::vector<int32_t> g_calls; // handler name and argument, in call order

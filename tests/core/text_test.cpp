@@ -459,6 +459,25 @@ TEST(Text, Hex)
     EXPECT_EQ(nullptr, Hex_DecodeAlloc("C0a", 3));
 }
 
+TEST(Text, HexDigitValue)
+{
+    struct Case {
+        char c;
+        int value;
+    } cases[] = {
+        {'0', 0},   {'9', 9},   // the digit range ends
+        {'a', 10},  {'f', 15},  // lower case
+        {'A', 10},  {'F', 15},  // upper case
+        {'/', -1},  {':', -1},  // the neighbours of the digits
+        {'g', -1},  {'G', -1},  // just past the letters
+        {'`', -1},  {'@', -1},  // just before them
+        {'\0', -1}, {'\xC1', -1}, // NUL and a byte above 127
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value, Hex_DigitValue(c.c)) << static_cast<int>(c.c);
+    }
+}
+
 TEST(Text, MacTexts)
 {
     uint8_t mac[6];

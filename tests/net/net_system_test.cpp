@@ -1,6 +1,7 @@
 #include "net/dns_resolver.h"
 #include "net/net_system.h"
 #include "net/port_pool.h"
+#include "support/fake_netif.h"
 #include "support/private_net.h"
 #include "support/scratch_dir.h"
 
@@ -132,29 +133,12 @@ TEST(NetSocketIds, WrapBackToOneWithoutOverflow)
     EXPECT_EQ(1, Net_NextSocketId());
 }
 
-class NetLocalHostTest : public ScratchDirTest {
-protected:
-    void TearDown() override
-    {
-        Pf_NetifUseSystem();
-        ScratchDirTest::TearDown();
-    }
-    static PfIpAddrRow Row(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
-    {
-        PfIpAddrRow r;
-        memset(&r, 0, sizeof(r));
-        r.addr[0] = a;
-        r.addr[1] = b;
-        r.addr[2] = c;
-        r.addr[3] = d;
-        return r;
-    }
-};
+using NetLocalHostTest = FakeNetifTest;
 
 TEST_F(NetLocalHostTest, InterfaceAddressIsTheNumberedNonLoopbackRow)
 {
-    const PfIpAddrRow table[5] = {Row(127, 0, 0, 1), Row(192, 168, 0, 5), Row(10, 1, 1, 1), Row(127, 0, 0, 2),
-                                  Row(172, 16, 0, 9)};
+    const PfIpAddrRow table[5] = {FakeAddrRow(127, 0, 0, 1), FakeAddrRow(192, 168, 0, 5), FakeAddrRow(10, 1, 1, 1),
+                                  FakeAddrRow(127, 0, 0, 2), FakeAddrRow(172, 16, 0, 9)};
     Pf_NetifSetFakeIpAddrTable(table, 5);
     struct Case {
         const char* name;
@@ -189,7 +173,7 @@ TEST_F(NetLocalHostTest, InterfaceAddressIsTheNumberedNonLoopbackRow)
 
 TEST_F(NetLocalHostTest, WanAddressAndFixedAnswers)
 {
-    const PfIpAddrRow one[2] = {Row(127, 0, 0, 1), Row(1, 0, 0, 0)};
+    const PfIpAddrRow one[2] = {FakeAddrRow(127, 0, 0, 1), FakeAddrRow(1, 0, 0, 0)};
     Pf_NetifSetFakeIpAddrTable(one, 2);
     char text[NET_IP_TEXT_SIZE];
     EXPECT_EQ(0u, Net_GetWanIp(0, text)); // "1.0.0.0" on the LAN side counts as none
@@ -524,4 +508,8 @@ TEST(NetBios, SilenceAndBadArgumentsAnswerZero)
     EXPECT_STREQ("ABCDEFGHIJKLMNO", name);
     NetBios_CopyName(name, "PC1   ");
     EXPECT_STREQ("PC1", name);
+    NetBios_CopyName(name, nullptr); // a null name clears the field
+    EXPECT_STREQ("", name);
+    NetBios_CopyName(name, "    "); // only padding
+    EXPECT_STREQ("", name);
 }

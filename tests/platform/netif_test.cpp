@@ -1,34 +1,16 @@
 #include "platform/pf_netif.h"
+#include "support/fake_netif.h"
 #include "support/private_net.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <string.h>
 
-class NetifTest : public ScratchDirTest {
-protected:
-    void TearDown() override
-    {
-        Pf_NetifUseSystem();
-        ScratchDirTest::TearDown();
-    }
-};
-
-static PfIpAddrRow AddrRow(uint8_t a, uint8_t b, uint8_t c, uint8_t d, uint32_t ifIndex)
-{
-    PfIpAddrRow r;
-    memset(&r, 0, sizeof(r));
-    r.addr[0] = a;
-    r.addr[1] = b;
-    r.addr[2] = c;
-    r.addr[3] = d;
-    r.ifIndex = ifIndex;
-    return r;
-}
+using NetifTest = FakeNetifTest;
 
 TEST_F(NetifTest, FakeAddressTableFollowsTheReaderRules)
 {
-    PfIpAddrRow fake[2] = {AddrRow(127, 0, 0, 1, 1), AddrRow(192, 168, 0, 5, 2)};
+    PfIpAddrRow fake[2] = {FakeAddrRow(127, 0, 0, 1, 1), FakeAddrRow(192, 168, 0, 5, 2)};
     Pf_NetifSetFakeIpAddrTable(fake, 2);
 
     uint32_t count = 0;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "support/fixed_zone.h"
+
 TEST(FakeClock, SleepAdvancesTickAndWallClockWithoutSleeping)
 {
     Pf_FakeClockStart(0xFFFFFF00u, 1000000);
@@ -29,10 +31,7 @@ TEST(RealClock, TickCountFollowsASleep)
 
 TEST(LocalTime, RoundTripsThroughMakeTimeInAZoneWithDaylightSaving)
 {
-    const char* old = getenv("TZ");
-    std::string saved = old ? old : "";
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    FixedZone zone("Europe/Berlin");
     // Winter (CET, +1) and summer (CEST, +2) instants.
     const time_t cases[] = {1104537600 /* 2005-01-01 00:00 UTC */, 1122033600 /* 2005-07-22 12:00 UTC */};
     for (time_t t : cases) {
@@ -45,9 +44,4 @@ TEST(LocalTime, RoundTripsThroughMakeTimeInAZoneWithDaylightSaving)
     ASSERT_TRUE(Pf_LocalTime(1122033600, &summer));
     EXPECT_EQ(14, summer.tm_hour);
     EXPECT_FALSE(Pf_LocalTime(0, nullptr));
-    if (old)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
