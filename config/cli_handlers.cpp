@@ -1098,10 +1098,10 @@ uint32_t cli_opt_current_ip(uint32_t op, ConfigTreeNode* node, int32_t index, vo
 }
 
 // The members that are a table of rows: each hands its row layout to row_handler.
-#define ROW_MEMBER(fn, spec)                                                   \
+#define ROW_MEMBER(fn, rows)                                                   \
     uint32_t fn(uint32_t op, ConfigTreeNode* node, int32_t index, void* value) \
     {                                                                          \
-        return row_handler(spec, op, node, index, value);                      \
+        return row_handler(rows, op, node, index, value);                      \
     }
 
 ROW_MEMBER(cli_opt_lan_qos, kLanQos)
