@@ -15,6 +15,8 @@
 #include "core/ptr_array.h"
 #include "support/scratch_dir.h"
 
+#include "support/le_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,35 +26,7 @@
 
 namespace {
 
-typedef std::vector<uint8_t> Bytes;
 
-struct Le {
-    Bytes b;
-    Le& u32(uint32_t v)
-    {
-        for (int i = 0; i < 4; i++)
-            b.push_back((uint8_t)(v >> (8 * i)));
-        return *this;
-    }
-    Le& u16(uint32_t v)
-    {
-        b.push_back((uint8_t)v);
-        b.push_back((uint8_t)(v >> 8));
-        return *this;
-    }
-    Le& str(const std::string& s)
-    {
-        b.insert(b.end(), s.begin(), s.end());
-        b.push_back(0);
-        return *this;
-    }
-    Le& bytes(const std::string& s, size_t width) // s zero-padded to width bytes
-    {
-        for (size_t i = 0; i < width; i++)
-            b.push_back(i < s.size() ? (uint8_t)s[i] : 0);
-        return *this;
-    }
-};
 
 // A plain profile image: header (checksum zero) and the given records.
 Bytes ProfileImage(const Bytes& records, uint32_t count)

@@ -18,6 +18,8 @@
 #include "support/recording_sink.h"
 #include "support/scratch_dir.h"
 
+#include "support/le_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,29 +30,7 @@
 
 namespace {
 
-typedef std::vector<uint8_t> Bytes;
 
-// An independent little-endian writer for expected bytes.
-struct Le {
-    Bytes b;
-    Le& u32(uint32_t v)
-    {
-        for (int i = 0; i < 4; i++)
-            b.push_back((uint8_t)(v >> (8 * i)));
-        return *this;
-    }
-    Le& str(const std::string& s)
-    {
-        b.insert(b.end(), s.begin(), s.end());
-        b.push_back(0);
-        return *this;
-    }
-    Le& raw(const Bytes& r)
-    {
-        b.insert(b.end(), r.begin(), r.end());
-        return *this;
-    }
-};
 
 Bytes Written()
 {
