@@ -13,9 +13,8 @@
 #include "config/template_pack.h"
 #include "core/file_io.h"
 #include "core/ptr_array.h"
-#include "support/scratch_dir.h"
-
 #include "support/le_bytes.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +24,6 @@
 #include <vector>
 
 namespace {
-
-
 
 // A plain profile image: header (checksum zero) and the given records.
 Bytes ProfileImage(const Bytes& records, uint32_t count)

@@ -16,9 +16,8 @@
 #include "config/profile_access.h"
 #include "core/file_io.h"
 #include "support/recording_sink.h"
-#include "support/scratch_dir.h"
-
 #include "support/le_bytes.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +28,6 @@
 #include <vector>
 
 namespace {
-
-
 
 Bytes Written()
 {
