@@ -13,8 +13,9 @@
 
 namespace {
 
-// Runs a program with the arguments, DISPLAY unset, output discarded; answers the 8-bit status.
-int RunProgram(const std::string& exe, const std::vector<std::string>& args)
+// Runs a program with the arguments, DISPLAY unset, standard output discarded and standard error
+// discarded or, when errFile is given, written to that file; answers the 8-bit status.
+int RunProgram(const std::string& exe, const std::vector<std::string>& args, const char* errFile = nullptr)
 {
     pid_t pid = fork();
     if (pid < 0)
@@ -22,7 +23,8 @@ int RunProgram(const std::string& exe, const std::vector<std::string>& args)
     if (pid == 0) {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr)
+        if (freopen("/dev/null", "w", stdout) == nullptr ||
+            freopen(errFile != nullptr ? errFile : "/dev/null", "w", stderr) == nullptr)
             _exit(127);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(exe.c_str()));
@@ -157,6 +159,19 @@ TEST_F(BatchRun, ExitStatusesAsTheShellSeesThem)
         EXPECT_EQ(c.status, Quillmere(c.args)) << shown;
     }
     // A run with arguments never makes the editor's working directories or its settings file.
+    EXPECT_FALSE(Exists("tftp_log"));
+    EXPECT_FALSE(Exists("profile"));
+    EXPECT_FALSE(Exists("s_app_cfg.ini"));
+}
+
+// Without arguments the program is the editor, which needs a display: without one it says so in one
+// line, ends with a failure and leaves the working directory as it was.
+TEST_F(BatchRun, EditorWithoutDisplaySaysSoAndFails)
+{
+    EXPECT_EQ(255, RunProgram(QUILLMERE_EXE, {}, "err.txt"));
+    std::vector<std::string> err = Lines(ReadWholeFile("err.txt"));
+    ASSERT_EQ(1u, err.size());
+    EXPECT_NE(std::string::npos, err[0].find("no display")) << err[0];
     EXPECT_FALSE(Exists("tftp_log"));
     EXPECT_FALSE(Exists("profile"));
     EXPECT_FALSE(Exists("s_app_cfg.ini"));
