@@ -12,7 +12,6 @@
 class C_LogGrid;
 class C_TftpLogFrame;
 class wxNotebook;
-class wxSplitterWindow;
 class wxToolBar;
 
 // The ids the menus and tools carry.

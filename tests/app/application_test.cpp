@@ -4,12 +4,10 @@
 #include <wx/notebook.h>
 
 #include "app/application.h"
-#include "app/main_frame.h"
 #include "config/app_settings.h"
 #include "core/ptr_array.h"
 #include "net/net_system.h"
-#include "support/gui/gui_harness.h"
-#include "support/scratch_dir.h"
+#include "editor_fixture.h"
 
 namespace {
 
@@ -41,18 +39,7 @@ bool IsDir(const char* path)
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-class ApplicationTest : public GuiTest {
-protected:
-    void SetUp() override { m_dir = new ScratchDir(); }
-    void TearDown() override
-    {
-        delete g_mainFrame; // a test that failed half-way still closes the window
-        GuiTest::TearDown();
-        delete m_dir;
-    }
-
-    ScratchDir* m_dir = nullptr;
-};
+using ApplicationTest = EditorTest;
 
 } // namespace
 

@@ -9,40 +9,19 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
-#include "app/main_frame.h"
 #include "config/app_settings.h"
 #include "config/cli_tree.h"
 #include "config/cli_value.h"
 #include "core/ptr_array.h"
 #include "net/net_system.h"
-#include "support/gui/gui_harness.h"
-#include "support/scratch_dir.h"
+#include "editor_fixture.h"
 
 namespace {
 
-class MainFrameTest : public GuiTest {
+class MainFrameTest : public EditorTest {
 protected:
-    void SetUp() override { m_dir = new ScratchDir(); }
-    void TearDown() override
-    {
-        delete m_frame; // a test that failed half-way still closes its window
-        GuiTest::TearDown();
-        delete m_dir;
-    }
-
-    C_VantrelFrame* Open()
-    {
-        m_frame = new C_VantrelFrame(nullptr, "Quillmere", 800, 600);
-        return m_frame;
-    }
-    void Close()
-    {
-        delete m_frame;
-        m_frame = nullptr;
-    }
-
-    C_VantrelFrame* m_frame = nullptr;
-    ScratchDir* m_dir = nullptr;
+    static C_VantrelFrame* Open() { return new C_VantrelFrame(nullptr, "Quillmere", 800, 600); }
+    static void Close() { delete g_mainFrame; }
 };
 
 struct MenuRow {
