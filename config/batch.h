@@ -41,6 +41,8 @@ struct BatchRequest {
     std::string log[BATCH_MODE_COUNT];
     int exitCode;                        // starts at 0
     bool allLinesOk;                     // mode 1: every entry line was set
+    std::string failFile;                // the file named by the first failure that ends the run
+    std::string failReason;              // what went wrong with it
 };
 
 extern PackDocument g_batchDoc; // the one document of a batch run

@@ -184,7 +184,8 @@ static bool CommitOutput(FileOutput* out, bool noReplace)
         return false;
     FILE* f = out->file;
     out->file = nullptr;
-    bool ok = fflush(f) == 0;
+    // A write that failed earlier (a full disk) leaves the stream's error flag set.
+    bool ok = fflush(f) == 0 && ferror(f) == 0;
     int error = ok ? 0 : errno;
     if (ok && out->temp != nullptr && fsync(fileno(f)) != 0) {
         ok = false;
@@ -268,18 +269,26 @@ bool File_Write(const char* path, const void* data, int size)
     if (!HasName(path) || data == nullptr || size < 1)
         return false;
     FileOutput out;
-    if (!FileOutput_Open(&out, path))
+    if (!FileOutput_Open(&out, path)) {
+        errno = out.error;
         return false;
+    }
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
     for (int done = 0; done < size;) {
         size_t n = (size_t)(size - done < k_chunk ? size - done : k_chunk);
         if (fwrite(bytes + done, 1, n, out.file) != n) {
+            int error = errno;
             FileOutput_Abandon(&out, false);
+            errno = error != 0 ? error : EIO;
             return false;
         }
         done += (int)n;
     }
-    return FileOutput_Commit(&out);
+    if (!FileOutput_Commit(&out)) {
+        errno = out.error;
+        return false;
+    }
+    return true;
 }
 
 int File_ReadN(const char* path, void* buffer, int n)
