@@ -142,12 +142,11 @@ static bool ValueFitsLine(ConfigTreeNode* node, const char* value)
 static void WriteValueLine(FILE* file, ConfigTreeNode* node, const std::string& path, int index,
                            bool withIndex, const char* value, bool secret)
 {
-    std::string head = path + " ";
-    if (withIndex)
-        head += std::to_string(index) + " ";
+    std::string number = withIndex ? std::to_string(index) + " " : std::string();
+    std::string head = path + " " + number;
     if (!ValueFitsLine(node, value)) {
         // The line is left out; the log names the option, never the value.
-        std::string line = "Can't write '" + head + SECRET_MASK + "' Value\n";
+        std::string line = "Can't write '" + path + number + SECRET_MASK + "' Value\n";
         DebugLine(line);
         if (s_writeLog != nullptr)
             fputs(line.c_str(), s_writeLog);
