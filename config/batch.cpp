@@ -523,6 +523,7 @@ static void CliApplyLine(BatchRequest* req, FILE* log, char* line, size_t len, c
         if (wellFormed) {
             char saved = line[trimmed];
             line[trimmed] = '\0';
+            g_cliError = 0;
             ok = cli_node_set_text(node, index, line + valueStart) != 0;
             line[trimmed] = saved;
             if (!ok && raw != nullptr && node->handler != nullptr && g_cliError == CLI_MSG_TOO_FEW_PARAMETERS)

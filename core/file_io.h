@@ -58,8 +58,9 @@ bool File_Remove(const char* path);
 // ---- Whole files
 
 bool File_Exists(const char* path); // a file or a directory whose status can be read
-// Replaces the file with size bytes of data. False, with the old file (if any) untouched and no
-// partial file left, for a null buffer, a size below 1 or any failure to write.
+// Replaces the file with size bytes of data (see the header comment for what is never replaced). False,
+// with the old file (if any) untouched, no partial file left and errno saying why, for a null buffer, a
+// size below 1 or any failure to write.
 bool File_Write(const char* path, const void* data, int size);
 // Reads up to n bytes in chunks of 4096; answers n when all were read, otherwise the bytes of the
 // complete chunks before the short one (0 for a missing file, a directory or a bad argument).
