@@ -204,18 +204,18 @@ static wxString FormatMessage(const char* format, va_list args)
     return Text_ToWx(buffer, length);
 }
 
-static int ShowBox(const char* caption, const wxString& text, long style)
+// Formats the text and shows the box; answers what wxMessageBox answers.
+static int ShowBox(const char* caption, long style, const char* format, va_list args)
 {
-    return wxMessageBox(text, Text_ToWx(caption), style, nullptr);
+    return wxMessageBox(FormatMessage(format, args), Text_ToWx(caption), style, nullptr);
 }
 
 bool Gui_ConfirmBox(const char* caption, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    wxString text = FormatMessage(format, args);
+    int answer = ShowBox(caption, wxYES_NO | wxICON_QUESTION, format, args);
     va_end(args);
-    int answer = ShowBox(caption, text, wxYES_NO | wxICON_QUESTION);
     return answer == wxYES || answer == wxOK;
 }
 
@@ -223,18 +223,16 @@ void Gui_InfoBox(const char* caption, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    wxString text = FormatMessage(format, args);
+    ShowBox(caption, wxOK | wxICON_INFORMATION, format, args);
     va_end(args);
-    ShowBox(caption, text, wxOK | wxICON_INFORMATION);
 }
 
 void Gui_WarnBox(const char* caption, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    wxString text = FormatMessage(format, args);
+    ShowBox(caption, wxOK | wxICON_EXCLAMATION, format, args);
     va_end(args);
-    ShowBox(caption, text, wxOK | wxICON_EXCLAMATION);
 }
 
 // ---- Paths and files
