@@ -124,17 +124,6 @@ static void PutText(IniFile* store, int key, int index, const char* text, int32_
     RecordText(key, index, text, extra);
 }
 
-// A text element of the store into a new heap buffer (default on a failed read); null when out of memory.
-static char* ReadText(IniFile* store, int key, int index)
-{
-    if (!IsKey(key) || g_keyTable[key].elemSize < 0)
-        return nullptr;
-    char* text = (char*)calloc((size_t)g_keyTable[key].elemSize + 1, 1);
-    if (text != nullptr)
-        Profile_GetString(store, key, index, text);
-    return text;
-}
-
 // A dotted IPv4 text as a 32-bit number (first byte highest); false unless it is four numbers 0..255.
 static bool ParseIpv4(const char* text, uint32_t* out)
 {
@@ -564,8 +553,8 @@ void Defaults_SetDialingPlan(IniFile* store)
 void Defaults_SetIpsecLocalGroup(IniFile* store)
 {
     // The LAN's network, read before the category is reset; an address that does not parse counts as 0.
-    char* ip = ReadText(store, KEY_LanIp, 0);
-    char* mask = ReadText(store, KEY_LanMask, 0);
+    char* ip = Profile_NewString(store, KEY_LanIp, 0);
+    char* mask = Profile_NewString(store, KEY_LanMask, 0);
     uint32_t address = 0, netmask = 0;
     if (ip == nullptr || !ParseIpv4(ip, &address))
         address = 0;

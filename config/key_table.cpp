@@ -115,7 +115,12 @@ bool KeyTable_IsReady()
 
 bool KeyTable_IsValidKey(int id)
 {
-    return id >= 0 && id < g_keyCount;
+    return KeyTable_Row(id) != nullptr;
+}
+
+KeyInfoRow* KeyTable_Row(int id)
+{
+    return (g_keyTable != nullptr && id >= 0 && id < g_keyCount) ? &g_keyTable[id] : nullptr;
 }
 
 bool KeyTable_IsValidIndex(int id, int index)

@@ -84,6 +84,8 @@ void KeyTable_ResolveCounts(KeyInfoRow* rows, int count, int fxs, int fxo, int t
 
 bool KeyTable_IsReady();
 bool KeyTable_IsValidKey(int id);
+// The row of a key id of the current table; null for an id outside it. The one check of a key id.
+KeyInfoRow* KeyTable_Row(int id);
 // 0 <= index < the row's count; the id itself is not checked.
 bool KeyTable_IsValidIndex(int id, int index);
 // Single fields of a row; the id is not checked.

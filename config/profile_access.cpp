@@ -83,6 +83,16 @@ void Profile_GetString(IniFile* store, int key, int index, char* out)
     out[TableElemSize(key)] = '\0';
 }
 
+char* Profile_NewString(IniFile* store, int key, int index)
+{
+    if (!KeyTable_IsValidKey(key))
+        return nullptr;
+    char* text = (char*)calloc((size_t)TableElemSize(key) + 1, 1);
+    if (text != nullptr)
+        Profile_GetString(store, key, index, text);
+    return text;
+}
+
 int32_t Profile_GetInt(IniFile* store, int key, int index)
 {
     if (!KeyTable_IsValidKey(key))

@@ -33,6 +33,9 @@ void Profile_GetString(IniFile* store, int key, int index, char* out);
 // As Profile_GetString without the NUL at out[element size]; answers whether the stored value
 // was read.
 bool Profile_GetStringRaw(IniFile* store, int key, int index, char* out);
+// Profile_GetString into a new heap buffer of the element size + 1 bytes (the caller frees it); null
+// for a bad key or when memory runs out.
+char* Profile_NewString(IniFile* store, int key, int index);
 // The element, or the key's default when the read fails or the value lies outside the key's range.
 int32_t Profile_GetInt(IniFile* store, int key, int index);
 // The element, or the key's default when the read fails; no range test, not normalised.
