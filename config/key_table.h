@@ -77,6 +77,10 @@ bool KeyTable_Reinit();
 bool KeyTable_Set(KeyInfoRow* rows, int count);
 // Reinstalls the built-in table.
 bool KeyTable_UseBuiltin();
+// Validates any table and fills in every row's derived fields (element sizes, widths, totals and
+// offsets); the rows after a faulty one are still completed. The value-area size goes to
+// valueAreaSize when given. False for null rows or a negative count.
+bool KeyTable_Validate(KeyInfoRow* rows, int count, int32_t* valueAreaSize);
 // Replaces the count placeholders of every row of a table by the given port counts.
 void KeyTable_ResolveCounts(KeyInfoRow* rows, int count, int fxs, int fxo, int third);
 

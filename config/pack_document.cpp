@@ -9,6 +9,7 @@
 #include "config/key_table.h"
 #include "config/pack_image.h"
 #include "config/profile_access.h"
+#include "config/profile_ex.h"
 #include "config/template_pack.h"
 #include "core/byte_buf.h"
 #include "core/file_io.h"
@@ -257,6 +258,19 @@ bool PackDocument_ReadIniFile(PackDocument* doc, IniFile* store, const char* pat
     doc->valid = File_ReadN(path, doc->data, doc->dataSize) == doc->dataSize;
     doc->holdsTemplate = 1;
     return doc->valid != 0;
+}
+
+bool PackDocument_LoadIniPath(PackDocument* doc, const char* path)
+{
+    if (!doc || !path)
+        return false;
+    IniFile store;
+    IniFile_Reset(&store);
+    bool ok = Profile_Open(&store, path, true) != PROFILE_OPEN_FAILED && PackDocument_ReadIniFile(doc, &store, path);
+    IniFile_Close(&store);
+    doc->valid = ok ? 1 : 0;
+    doc->holdsTemplate = 1;
+    return ok;
 }
 
 // ============================================================================================
