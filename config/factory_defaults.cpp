@@ -14,6 +14,8 @@
 #include "config/key_table.h"
 #include "config/profile_access.h"
 #include "core/file_io.h"
+#include "core/sys_util.h"
+#include "core/text.h"
 #include "net/net_system.h"
 
 bool g_defaultsToStore = false;
@@ -69,7 +71,7 @@ enum {
 
 static bool IsKey(int key)
 {
-    return key >= 0 && key < g_keyCount && g_keyTable != nullptr;
+    return KeyTable_Row(key) != nullptr;
 }
 
 static bool IsTextType(int type)
@@ -127,29 +129,10 @@ static void PutText(IniFile* store, int key, int index, const char* text, int32_
 // A dotted IPv4 text as a 32-bit number (first byte highest); false unless it is four numbers 0..255.
 static bool ParseIpv4(const char* text, uint32_t* out)
 {
-    uint32_t address = 0;
-    const char* p = text;
-    for (int part = 0; part < 4; part++) {
-        if (part > 0) {
-            if (*p != '.')
-                return false;
-            p++;
-        }
-        if (*p < '0' || *p > '9')
-            return false;
-        uint32_t number = 0;
-        int digits = 0;
-        while (*p >= '0' && *p <= '9') {
-            number = number * 10 + (uint32_t)(*p - '0');
-            if (++digits > 3 || number > 255)
-                return false;
-            p++;
-        }
-        address = address << 8 | number;
-    }
-    if (*p != '\0')
+    uint8_t b[4];
+    if (!Ip_Parse(text, b))
         return false;
-    *out = address;
+    *out = Bytes4_Pack(b[0], b[1], b[2], b[3]);
     return true;
 }
 
