@@ -318,26 +318,26 @@ void C_OptionsConfig::LoadBinding(const OptionBinding* b)
     if (b->type < OPTION_TYPE_STRING || b->type > OPTION_TYPE_BOOL)
         return;
     wxString key = Text_ToWx(b->key);
-    if (wxTextCtrl* text = wxDynamicCast(b->control, wxTextCtrl)) {
+    if (wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(b->control)) {
         if (b->type == OPTION_TYPE_STRING)
             LoadTextCtrl(key, Text_ToWx(b->defaultText), text);
         else if (b->type == OPTION_TYPE_INT)
             text->SetValue(wxString::Format("%ld", ReadInt(key, b->defaultInt)));
         else
             LoadTextCtrl(key, b->defaultBool ? "1" : "0", text);
-    } else if (wxCheckBox* check = wxDynamicCast(b->control, wxCheckBox)) {
+    } else if (wxCheckBox* check = dynamic_cast<wxCheckBox*>(b->control)) {
         bool def = b->type == OPTION_TYPE_BOOL ? b->defaultBool != 0 : DefaultInt(b) != 0;
         LoadCheckBox(key, def, check);
-    } else if (wxRadioButton* radio = wxDynamicCast(b->control, wxRadioButton)) {
+    } else if (wxRadioButton* radio = dynamic_cast<wxRadioButton*>(b->control)) {
         bool def = b->type == OPTION_TYPE_BOOL ? b->defaultBool != 0 : DefaultInt(b) != 0;
         LoadRadioButton(key, def, radio);
-    } else if (wxGrid* grid = wxDynamicCast(b->control, wxGrid)) {
+    } else if (wxGrid* grid = dynamic_cast<wxGrid*>(b->control)) {
         // A boolean binding cannot name a row: it always puts the cursor on the first one.
         if (b->type == OPTION_TYPE_BOOL)
             PlaceGridCursor(grid, 0);
         else
             LoadGridRow(key, DefaultInt(b), grid);
-    } else if (wxNotebook* notebook = wxDynamicCast(b->control, wxNotebook)) {
+    } else if (wxNotebook* notebook = dynamic_cast<wxNotebook*>(b->control)) {
         if (b->type == OPTION_TYPE_BOOL)
             SelectNotebookPage(notebook, 0);
         else
@@ -352,7 +352,7 @@ void C_OptionsConfig::SaveBinding(const OptionBinding* b)
         return;
     wxString key = Text_ToWx(b->key);
     long n;
-    if (wxTextCtrl* text = wxDynamicCast(b->control, wxTextCtrl)) {
+    if (wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(b->control)) {
         if (b->type == OPTION_TYPE_STRING) {
             SaveTextCtrl(key, text);
             return;
@@ -361,13 +361,13 @@ void C_OptionsConfig::SaveBinding(const OptionBinding* b)
         value.SetString(Text_FromWx(text->GetValue()).c_str());
         n = value.value;
         value.Free();
-    } else if (wxCheckBox* check = wxDynamicCast(b->control, wxCheckBox)) {
+    } else if (wxCheckBox* check = dynamic_cast<wxCheckBox*>(b->control)) {
         n = check->GetValue() ? 1 : 0;
-    } else if (wxGrid* grid = wxDynamicCast(b->control, wxGrid)) {
+    } else if (wxGrid* grid = dynamic_cast<wxGrid*>(b->control)) {
         n = grid->GetGridCursorRow();
-    } else if (wxNotebook* notebook = wxDynamicCast(b->control, wxNotebook)) {
+    } else if (wxNotebook* notebook = dynamic_cast<wxNotebook*>(b->control)) {
         n = notebook->GetSelection();
-    } else if (wxRadioButton* radio = wxDynamicCast(b->control, wxRadioButton)) {
+    } else if (wxRadioButton* radio = dynamic_cast<wxRadioButton*>(b->control)) {
         n = radio->GetValue() ? 1 : 0;
     } else {
         return;

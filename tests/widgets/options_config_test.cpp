@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
+#include <vector>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
@@ -62,30 +63,30 @@ protected:
     // A control's state as text: the field's text, "1"/"0" for boxes, the cursor row or the page.
     static std::string State(wxWindow* w)
     {
-        if (wxTextCtrl* t = wxDynamicCast(w, wxTextCtrl))
+        if (wxTextCtrl* t = dynamic_cast<wxTextCtrl*>(w))
             return Text_FromWx(t->GetValue());
-        if (wxCheckBox* c = wxDynamicCast(w, wxCheckBox))
+        if (wxCheckBox* c = dynamic_cast<wxCheckBox*>(w))
             return c->GetValue() ? "1" : "0";
-        if (wxRadioButton* r = wxDynamicCast(w, wxRadioButton))
+        if (wxRadioButton* r = dynamic_cast<wxRadioButton*>(w))
             return r->GetValue() ? "1" : "0";
-        if (wxGrid* g = wxDynamicCast(w, wxGrid))
+        if (wxGrid* g = dynamic_cast<wxGrid*>(w))
             return std::to_string(g->GetGridCursorRow());
-        if (wxNotebook* n = wxDynamicCast(w, wxNotebook))
+        if (wxNotebook* n = dynamic_cast<wxNotebook*>(w))
             return std::to_string(n->GetSelection());
         return "?";
     }
 
     static void SetState(wxWindow* w, const std::string& s)
     {
-        if (wxTextCtrl* t = wxDynamicCast(w, wxTextCtrl))
+        if (wxTextCtrl* t = dynamic_cast<wxTextCtrl*>(w))
             t->SetValue(Text_ToWx(s));
-        else if (wxCheckBox* c = wxDynamicCast(w, wxCheckBox))
+        else if (wxCheckBox* c = dynamic_cast<wxCheckBox*>(w))
             c->SetValue(s == "1");
-        else if (wxRadioButton* r = wxDynamicCast(w, wxRadioButton))
+        else if (wxRadioButton* r = dynamic_cast<wxRadioButton*>(w))
             r->SetValue(s == "1");
-        else if (wxGrid* g = wxDynamicCast(w, wxGrid))
+        else if (wxGrid* g = dynamic_cast<wxGrid*>(w))
             g->SetGridCursor(atoi(s.c_str()), 0);
-        else if (wxNotebook* n = wxDynamicCast(w, wxNotebook))
+        else if (wxNotebook* n = dynamic_cast<wxNotebook*>(w))
             n->SetSelection(atoi(s.c_str()));
     }
 
@@ -110,16 +111,18 @@ TEST_F(OptionsConfigTest, FreshFileGivesDefaultsAndTheSavedStateComesBack)
         ASSERT_TRUE(cfg.AddInt("Row", grid, 2, OPTION_TYPE_INT));
         ASSERT_TRUE(cfg.AddInt("Page", book, 1, OPTION_TYPE_INT));
     };
+    // The states of all six controls, in binding order.
+    auto states = [&] {
+        std::vector<std::string> all;
+        for (wxWindow* w : std::initializer_list<wxWindow*>{ name, enabled, modeA, modeB, grid, book })
+            all.push_back(State(w));
+        return all;
+    };
     {
         C_OptionsConfig cfg(Text_ToWx(path), "Brenvault", "test");
         bind(cfg);
         cfg.LoadControls();
-        EXPECT_EQ("abc", State(name));
-        EXPECT_EQ("1", State(enabled));
-        EXPECT_EQ("1", State(modeA));
-        EXPECT_EQ("0", State(modeB));
-        EXPECT_EQ(2, grid->GetGridCursorRow());
-        EXPECT_EQ(1, book->GetSelection());
+        EXPECT_EQ((std::vector<std::string>{ "abc", "1", "1", "0", "2", "1" }), states());
 
         name->SetValue("x y");
         enabled->SetValue(false);
@@ -138,13 +141,8 @@ TEST_F(OptionsConfigTest, FreshFileGivesDefaultsAndTheSavedStateComesBack)
     C_OptionsConfig cfg(Text_ToWx(path), "Brenvault", "test");
     bind(cfg);
     cfg.LoadControls();
-    EXPECT_EQ("x y", State(name));
-    EXPECT_EQ("0", State(enabled));
-    EXPECT_EQ("0", State(modeA));
-    EXPECT_EQ("1", State(modeB));
-    EXPECT_EQ(3, grid->GetGridCursorRow());
+    EXPECT_EQ((std::vector<std::string>{ "x y", "0", "0", "1", "3", "2" }), states());
     EXPECT_EQ(0, grid->GetGridCursorCol()); // a load puts the cursor in the first column
-    EXPECT_EQ(2, book->GetSelection());
 }
 
 enum Direction { LOAD, SAVE };
