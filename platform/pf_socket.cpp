@@ -138,6 +138,11 @@ int Pf_SocketConnectDone(PfSocket s, long timeoutUs)
         return FailWithErrno();
     if (err != 0)
         return FailWith(Pf_SocketMapErrno(err));
+    // A stream socket that never connected is writable with no error too: only one with a peer is done.
+    struct sockaddr_in peer;
+    socklen_t peerLen = sizeof(peer);
+    if (getpeername(s, reinterpret_cast<struct sockaddr*>(&peer), &peerLen) != 0)
+        return errno == ENOTCONN ? 0 : FailWithErrno();
     return 1;
 }
 
