@@ -1,3 +1,4 @@
+#include "net/dns_resolver.h"
 #include "net/net_socket.h"
 #include "net/rudp_session.h"
 #include "net/zent.h"
@@ -162,6 +163,7 @@ TEST(NetSocket, SetUpRulesAndCloseKeepsLimits)
     EXPECT_STREQ("", sock.address);
     EXPECT_EQ(htonl(INADDR_ANY), sock.sockAddr.sin_addr.s_addr);
     EXPECT_EQ(0, NetSocket_HasAddress(&sock));
+    Dns_Close(); // the failed look-up opened the resolver
 
     NetSocket_SetQueueLimits(&sock, 1, 2, 3, 4, 5, 6, 7, 8);
     ASSERT_EQ(1, NetSocket_CreateRudp(&sock, NET_RUDP_MIN_RECV_BUFFER));
