@@ -174,6 +174,17 @@ int32_t NetSocket_Open(NetSocket* sock, int32_t type, int32_t recvBufferSize)
         NetSocket_Close(sock); // frees the session made above
         return 0;
     }
+    // A reliable socket's peer may send a whole window at once: let the kernel hold it rather than drop
+    // it and wait out a retransmission time-out. The system may grant less; that only costs speed.
+    // Its pump never waits: a receive or send that would block tells it the socket is not ready.
+    if (sock->session != nullptr) {
+        Pf_SocketSetRecvBuffer(sock->handle, NET_RUDP_KERNEL_RECV_BUFFER);
+        if (Pf_SocketSetNonBlocking(sock->handle, 1) != 0) {
+            NetSocket_Close(sock);
+            return 0;
+        }
+        sock->nonBlocking = 1;
+    }
     return NetSocket_Setup(sock, recvBufferSize);
 }
 

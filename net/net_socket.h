@@ -25,6 +25,9 @@ enum NetSocketType {
 // A reliable socket stages each outgoing segment in its receive buffer and receives whole datagrams
 // of up to 28 + 500 bytes into it, so its buffer must hold that much.
 #define NET_RUDP_MIN_RECV_BUFFER 528
+// The kernel receive buffer a reliable socket asks for: room for a full window of 1000 largest datagrams
+// and the acknowledgements of the other direction, as the kernel counts them.
+#define NET_RUDP_KERNEL_RECV_BUFFER (2 * 1024 * 1024)
 
 struct NetSocket;
 struct RudpSession;
@@ -100,8 +103,8 @@ int32_t Net_CloseSocketHandle(PfSocket handle);
 // --- opening, binding, listening, accepting ---
 
 // Opens a platform socket of the type (a reliable one gets its session first) and sets it up. A reliable
-// socket needs a receive buffer of NET_RUDP_MIN_RECV_BUFFER bytes. On failure nothing stays open or
-// allocated.
+// socket needs a receive buffer of NET_RUDP_MIN_RECV_BUFFER bytes and is always non-blocking. On failure
+// nothing stays open or allocated.
 int32_t NetSocket_Open(NetSocket* sock, int32_t type, int32_t recvBufferSize);
 // Receive buffer, both queues and the address-reuse option; on failure the socket is closed.
 int32_t NetSocket_Setup(NetSocket* sock, int32_t recvBufferSize);

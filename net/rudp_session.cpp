@@ -241,12 +241,12 @@ int32_t RudpSession_Transmit(NetSocket* sock, RudpSession* session, RudpPacket* 
 {
     if (sock == nullptr || session == nullptr || entry == nullptr)
         return 0;
-    if (!NetSocket_CanWrite(sock)) {
-        sock->sendBlocked = 1;
+    // The socket is non-blocking: a send that would block is how it reports not being writable.
+    if (!SendWhole(sock, &session->peerAddr, EntryBytes(entry), entry->length)) {
+        if (Pf_SocketLastError() == PF_SOCKERR_WOULDBLOCK)
+            sock->sendBlocked = 1;
         return 0;
     }
-    if (!SendWhole(sock, &session->peerAddr, EntryBytes(entry), entry->length))
-        return 0;
     if (counted) {
         entry->lastSend = now;
         entry->sendCount++;
@@ -757,18 +757,18 @@ int32_t RudpSession_Process(NetSocket* sock, int32_t recvRounds, int32_t sendRou
     if (sendRounds < 0)
         sendRounds = ROUNDS_UNLIMITED;
     for (int32_t round = 0; round < recvRounds; round++) {
-        if (!NetSocket_CanRead(sock)) {
-            sock->receiveIdle = 1;
-            break;
-        }
+        // The socket is non-blocking: a receive that would block finds it not readable.
         struct sockaddr_in from;
         memset(&from, 0, sizeof(from));
         int32_t n = NetSocket_RecvFrom(sock, &from, sock->recvBuffer, sock->recvBufferSize);
         if (n == 0)
             continue; // an empty datagram carries nothing
         if (n < 0) {
-            if (Pf_SocketLastError() == PF_SOCKERR_MSGSIZE)
+            int error = Pf_SocketLastError();
+            if (error == PF_SOCKERR_MSGSIZE)
                 continue; // too long for any session packet: dropped
+            if (error == PF_SOCKERR_WOULDBLOCK)
+                sock->receiveIdle = 1;
             break;
         }
         uint16_t port = 0;

@@ -75,6 +75,15 @@ int Pf_SocketSetReuseAddr(PfSocket s, int on)
     return 0;
 }
 
+int Pf_SocketSetRecvBuffer(PfSocket s, int bytes)
+{
+    if (bytes < 1)
+        return FailWith(EINVAL);
+    if (setsockopt(s, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes)) != 0)
+        return FailWithErrno();
+    return 0;
+}
+
 int Pf_SocketSetNonBlocking(PfSocket s, int on)
 {
     int flags = fcntl(s, F_GETFL, 0);

@@ -53,6 +53,8 @@ int Pf_SocketClose(PfSocket s);
 // Socket options: 0 done, -1 failed.
 int Pf_SocketSetReuseAddr(PfSocket s, int on);
 int Pf_SocketSetNonBlocking(PfSocket s, int on);
+// Asks for a kernel receive buffer of at least bytes (the system may cap it): 0 done, -1 failed.
+int Pf_SocketSetRecvBuffer(PfSocket s, int bytes);
 
 // Binding, listening, accepting and connecting: 0 done, -1 failed (see Pf_SocketLastError).
 int Pf_SocketBind(PfSocket s, const struct sockaddr_in* addr);
