@@ -4,6 +4,9 @@
 # make fuzz  builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 30).
 JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure --no-tests=error -j $(JOBS) --timeout 300
+# The GUI tests get their display from a virtual X server for the whole run.
+XVFB = xvfb-run -a -s "-screen 0 1280x1024x24"
+LSAN = suppressions=$(CURDIR)/tests/lsan.supp
 
 .PHONY: all deps build build-asan test test-plain test-asan run fuzz clean
 
@@ -22,12 +25,12 @@ build-asan: deps
 
 test-plain: build
 	@echo "== plain build"
-	@ctest --test-dir build $(CTEST_FLAGS)
+	@$(XVFB) ctest --test-dir build $(CTEST_FLAGS)
 
 test-asan: build-asan
 	@echo "== sanitizer build"
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir build-asan $(CTEST_FLAGS)
+	  LSAN_OPTIONS=$(LSAN) $(XVFB) ctest --test-dir build-asan $(CTEST_FLAGS)
 
 test: test-plain test-asan
 

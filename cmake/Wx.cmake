@@ -1,5 +1,7 @@
-# Two imported targets from wx-config: wx::base (wxBase only, wxUSE_GUI=0) for the libraries that must
-# run without a display, and wx::gui for the editor's windows.
+# Two imported targets from wx-config: wx::base (wxBase only) for the libraries that must run without a
+# display, and wx::gui for the editor's windows. wx-config's -DwxUSE_GUI=0 is not part of wx::base: it
+# is set privately on the no-GUI libraries (quillmere_library NO_GUI), so that the layers above them
+# still compile with the full toolkit.
 find_program(WX_CONFIG NAMES wx-config REQUIRED)
 
 function(quillmere_wx_target name libs)
@@ -13,7 +15,7 @@ function(quillmere_wx_target name libs)
   foreach(f IN LISTS cflags)
     if(f MATCHES "^-I(.*)")
       list(APPEND incs "${CMAKE_MATCH_1}")
-    else()
+    elseif(NOT f STREQUAL "-DwxUSE_GUI=0")
       list(APPEND opts "${f}")
     endif()
   endforeach()
@@ -30,15 +32,19 @@ quillmere_wx_target(wx_gui "std")
 add_library(wx::base ALIAS wx_base)
 add_library(wx::gui ALIAS wx_gui)
 
-# quillmere_library(name [DEPS ...]): a static library of every source in the calling folder.
+# quillmere_library(name [NO_GUI] [DEPS ...]): a static library of every source in the calling folder.
+# NO_GUI compiles it with wxUSE_GUI=0, so a GUI class there is a compile error.
 function(quillmere_library name)
-  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "NO_GUI" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(srcs)
     add_library(${name} STATIC ${srcs} ${hdrs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${L_DEPS})
+    if(L_NO_GUI)
+      target_compile_definitions(${name} PRIVATE wxUSE_GUI=0)
+    endif()
     quillmere_warnings(${name})
   else()
     # A layer with headers only so far.

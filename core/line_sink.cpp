@@ -1,5 +1,7 @@
 #include "core/line_sink.h"
 
+#include "core/wx_text.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,15 +10,6 @@
 enum { FORMAT_BUFFER_SIZE = 1024, PREFIX_BUFFER_SIZE = 50, DEFAULT_BUFFER_SIZE = 1024, MIN_BUFFER_SIZE = 100 };
 
 static C_LineSink* s_consoleTarget = nullptr;
-
-// Bytes to wxString: UTF-8 when valid, Latin-1 otherwise, so no byte is lost.
-static wxString BytesToString(const char* text)
-{
-    wxString s = wxString::FromUTF8(text);
-    if (s.empty() && text[0] != '\0')
-        s = wxString(text, wxConvISO8859_1);
-    return s;
-}
 
 // Formats one prefix from a format that the program sets (never outside input) into a fixed buffer.
 static void FormatPrefix(const wxString& format, int a, int b, int c, char* out, size_t outSize)
@@ -207,7 +200,7 @@ wxString C_LineSink::FormatTimePrefix(time_t when) const
     struct tm local = LocalTime(when);
     char prefix[PREFIX_BUFFER_SIZE];
     FormatPrefix(m_timeFormat, local.tm_hour, local.tm_min, local.tm_sec, prefix, sizeof prefix);
-    return BytesToString(prefix);
+    return Text_ToWx(prefix);
 }
 
 wxString C_LineSink::FormatDateTimePrefix() const
@@ -217,10 +210,10 @@ wxString C_LineSink::FormatDateTimePrefix() const
     wxString out;
     if (m_datePrefix) {
         FormatPrefix(m_dateFormat, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, prefix, sizeof prefix);
-        out = BytesToString(prefix);
+        out = Text_ToWx(prefix);
     }
     FormatPrefix(m_timeFormat, local.tm_hour, local.tm_min, local.tm_sec, prefix, sizeof prefix);
-    out += BytesToString(prefix);
+    out += Text_ToWx(prefix);
     return out;
 }
 
