@@ -478,14 +478,20 @@ int32_t ChunkQueue_ReadUnlocked(ChunkQueue* q, void* dest, int32_t n)
     return Consume(q, (uint8_t*)dest, n);
 }
 
-int32_t ChunkQueue_Read(ChunkQueue* q, void* dest, int32_t n)
+// Runs one of the unlocked bodies inside the queue's own lock (which does nothing while it is not made).
+static int32_t UnderLock(ChunkQueue* q, int32_t (*body)(ChunkQueue*, void*, int32_t), void* dest, int32_t n)
 {
     if (q == nullptr)
         return 0;
     Mutex_Lock(&q->lock);
-    int32_t done = ChunkQueue_ReadUnlocked(q, dest, n);
+    int32_t result = body(q, dest, n);
     Mutex_Unlock(&q->lock);
-    return done;
+    return result;
+}
+
+int32_t ChunkQueue_Read(ChunkQueue* q, void* dest, int32_t n)
+{
+    return UnderLock(q, ChunkQueue_ReadUnlocked, dest, n);
 }
 
 int32_t ChunkQueue_Skip(ChunkQueue* q, int32_t n)
@@ -511,12 +517,7 @@ int32_t ChunkQueue_PeekUnlocked(ChunkQueue* q, void* dest, int32_t n)
 
 int32_t ChunkQueue_Peek(ChunkQueue* q, void* dest, int32_t n)
 {
-    if (q == nullptr)
-        return 0;
-    Mutex_Lock(&q->lock);
-    int32_t done = ChunkQueue_PeekUnlocked(q, dest, n);
-    Mutex_Unlock(&q->lock);
-    return done;
+    return UnderLock(q, ChunkQueue_PeekUnlocked, dest, n);
 }
 
 int32_t ChunkQueue_PeekExactUnlocked(ChunkQueue* q, void* dest, int32_t n)
@@ -528,12 +529,7 @@ int32_t ChunkQueue_PeekExactUnlocked(ChunkQueue* q, void* dest, int32_t n)
 
 int32_t ChunkQueue_PeekExact(ChunkQueue* q, void* dest, int32_t n)
 {
-    if (q == nullptr)
-        return 0;
-    Mutex_Lock(&q->lock);
-    int32_t ok = ChunkQueue_PeekExactUnlocked(q, dest, n);
-    Mutex_Unlock(&q->lock);
-    return ok;
+    return UnderLock(q, ChunkQueue_PeekExactUnlocked, dest, n);
 }
 
 // A new block of min(total, n) bytes filled by fill; null when nothing came.

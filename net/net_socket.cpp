@@ -212,15 +212,26 @@ int32_t NetSocket_Setup(NetSocket* sock, int32_t recvBufferSize)
     return 1;
 }
 
-static int32_t CreateAny(NetSocket* sock, int32_t type, int32_t recvBufferSize)
+// Opens a socket of the type and binds it: to a dotted address (or the any-address) or, with byHost, to
+// a host; a pool port is remembered when asked. Any failure closes the socket again.
+static int32_t OpenAndBind(NetSocket* sock, int32_t type, int32_t recvBufferSize, const char* where, int32_t port,
+                           bool byHost, bool poolPort)
 {
     if (!NetSocket_Open(sock, type, recvBufferSize))
         return 0;
-    if (!NetSocket_BindAddr(sock, nullptr, 0)) {
+    if (poolPort)
+        sock->poolPort = port > 0 ? (uint32_t)port : 0;
+    int32_t bound = byHost ? NetSocket_BindHost(sock, where, port) : NetSocket_BindAddr(sock, where, port);
+    if (!bound) {
         NetSocket_Close(sock);
         return 0;
     }
     return 1;
+}
+
+static int32_t CreateAny(NetSocket* sock, int32_t type, int32_t recvBufferSize)
+{
+    return OpenAndBind(sock, type, recvBufferSize, nullptr, 0, false, false);
 }
 
 int32_t NetSocket_CreateTcp(NetSocket* sock, int32_t recvBufferSize)
@@ -241,14 +252,7 @@ int32_t NetSocket_CreateRudp(NetSocket* sock, int32_t recvBufferSize)
 int32_t NetSocket_CreateBound(NetSocket* sock, int32_t type, int32_t recvBufferSize, const char* address,
                               int32_t port)
 {
-    if (!NetSocket_Open(sock, type, recvBufferSize))
-        return 0;
-    sock->poolPort = port > 0 ? (uint32_t)port : 0;
-    if (!NetSocket_BindAddr(sock, address, port)) {
-        NetSocket_Close(sock);
-        return 0;
-    }
-    return 1;
+    return OpenAndBind(sock, type, recvBufferSize, address, port, false, true);
 }
 
 int32_t NetSocket_CreateBoundTcp(NetSocket* sock, int32_t recvBufferSize, const char* address, int32_t port)
@@ -269,13 +273,7 @@ int32_t NetSocket_CreateBoundRudp(NetSocket* sock, int32_t recvBufferSize, const
 int32_t NetSocket_CreateBoundHost(NetSocket* sock, int32_t type, int32_t recvBufferSize, const char* host,
                                   int32_t port)
 {
-    if (!NetSocket_Open(sock, type, recvBufferSize))
-        return 0;
-    if (!NetSocket_BindHost(sock, host, port)) {
-        NetSocket_Close(sock);
-        return 0;
-    }
-    return 1;
+    return OpenAndBind(sock, type, recvBufferSize, host, port, true, false);
 }
 
 int32_t NetSocket_CreateBoundHostTcp(NetSocket* sock, int32_t recvBufferSize, const char* host, int32_t port)
