@@ -1,5 +1,7 @@
 #include "net/zent.h"
 
+#include "core/byte_order.h"
+
 #include <stdlib.h>
 #include <string.h>
 
@@ -16,24 +18,13 @@ static const uint8_t kMagic[4] = {'z', 'e', 'n', 't'};
 
 enum { OFF_VERSION = 4, OFF_LENGTH = 6, OFF_COMMAND = 8, OFF_SUBCODE = 10 };
 
-static uint16_t GetU16(const uint8_t* p)
-{
-    return (uint16_t)(p[0] | (p[1] << 8));
-}
-
-static void PutU16(uint8_t* p, uint16_t v)
-{
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-}
-
 void Zent_InitHeader(uint8_t* header)
 {
     if (header == nullptr)
         return;
     memset(header, 0, ZENT_HEADER_SIZE);
     memcpy(header, kMagic, sizeof(kMagic));
-    PutU16(header + OFF_VERSION, ZENT_VERSION);
+    Le_PutU16(header + OFF_VERSION, ZENT_VERSION);
 }
 
 int32_t Zent_InitPacket(uint8_t* buffer, uint16_t command, uint16_t subCode, uint32_t payloadLength)
@@ -41,9 +32,9 @@ int32_t Zent_InitPacket(uint8_t* buffer, uint16_t command, uint16_t subCode, uin
     if (buffer == nullptr || payloadLength > ZENT_MAX_PAYLOAD)
         return 0;
     Zent_InitHeader(buffer);
-    PutU16(buffer + OFF_LENGTH, (uint16_t)(ZENT_HEADER_SIZE + payloadLength));
-    PutU16(buffer + OFF_COMMAND, command);
-    PutU16(buffer + OFF_SUBCODE, subCode);
+    Le_PutU16(buffer + OFF_LENGTH, (uint16_t)(ZENT_HEADER_SIZE + payloadLength));
+    Le_PutU16(buffer + OFF_COMMAND, command);
+    Le_PutU16(buffer + OFF_SUBCODE, subCode);
     return 1;
 }
 
@@ -79,15 +70,15 @@ uint8_t* Zent_AppendPayload(uint8_t* packet, const void* data, uint32_t n)
         return nullptr;
     if (n > 0)
         memcpy(grown + length, data, n);
-    PutU16(grown + OFF_LENGTH, (uint16_t)(length + n));
+    Le_PutU16(grown + OFF_LENGTH, (uint16_t)(length + n));
     return grown;
 }
 
 uint8_t* Zent_SetCommand(uint8_t* packet, uint16_t command, uint16_t subCode)
 {
     if (packet != nullptr) {
-        PutU16(packet + OFF_COMMAND, command);
-        PutU16(packet + OFF_SUBCODE, subCode);
+        Le_PutU16(packet + OFF_COMMAND, command);
+        Le_PutU16(packet + OFF_SUBCODE, subCode);
     }
     return packet;
 }
@@ -95,7 +86,7 @@ uint8_t* Zent_SetCommand(uint8_t* packet, uint16_t command, uint16_t subCode)
 static uint8_t* SetField(uint8_t* packet, int offset, uint16_t value)
 {
     if (packet != nullptr)
-        PutU16(packet + offset, value);
+        Le_PutU16(packet + offset, value);
     return packet;
 }
 
@@ -131,7 +122,7 @@ int32_t Zent_IsCommand(const uint8_t* packet, uint16_t command)
 
 static uint16_t Field(const uint8_t* packet, int offset)
 {
-    return packet == nullptr ? 0 : GetU16(packet + offset);
+    return packet == nullptr ? 0 : Le_GetU16(packet + offset);
 }
 
 uint16_t Zent_Command(const uint8_t* packet)
