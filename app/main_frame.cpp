@@ -110,7 +110,9 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
     m_notebook->SetAutoLayout(true);
     m_notebook->SetBackgroundColour(wxColour(220, 220, 220));
     m_notebook->SetFont(g_frameFont);
-    wxPanel* console = new wxPanel(splitter, wxID_ANY);
+    // The console view is not part of this build yet: its pane stays empty and m_console null.
+    wxPanel* console = new wxPanel(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                                   "console");
     splitter->SplitVertically(m_notebook, console, MAIN_SASH_POSITION);
 
     SetAutoLayout(true);
@@ -163,6 +165,7 @@ void C_VantrelFrame::Init()
     PackDocument_Reset(&m_doc);
 }
 
+// Without the console view in this build every line is dropped.
 void C_VantrelFrame::OutputLine(const char* line)
 {
     (void)line;
