@@ -513,6 +513,9 @@ void C_LogGrid::OnSize(wxSizeEvent& event)
         width = 0;
     if (GetNumberCols() > 0)
         SetColSize(0, width);
+    // The grid's own size handler is not reached, and the column alone moves nothing when only the
+    // height changed: the grid's windows are fitted to the new size here.
+    CalcWindowSizes();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -144,7 +144,8 @@ public:
     virtual void OnCellLeftDClick(wxGridEvent& event);
     virtual void OnCellRightClick(wxGridEvent& event);
     virtual void OnSelectCell(wxGridEvent& event);
-    // Column 0 takes the new width less the vertical scroll bar (never below 0); the event stops here.
+    // Column 0 takes the new width less the vertical scroll bar (never below 0) and the grid's windows
+    // are fitted to the new size; the event stops here.
     void OnSize(wxSizeEvent& event);
 
     bool m_autoScroll;                   // show the newest row after each line; on from construction
