@@ -169,7 +169,11 @@ void Batch_WriteKeyValues(ConfigTreeNode* node, FILE* file)
         bool secret = IsSecretNode(node);
         int32_t count = cli_node_count(node);
         if (count < 2) {
-            WriteValueLine(file, node, path, 0, false, cli_node_text(node, 0), secret);
+            // A value whose first word is "0" would read back as the index and the rest: such a
+            // value is written after its index.
+            const char* value = cli_node_text(node, 0);
+            bool withIndex = value[0] == '0' && value[1] == ' ';
+            WriteValueLine(file, node, path, 0, withIndex, value, secret);
         } else {
             for (int32_t i = 0; i < count; i++)
                 WriteValueLine(file, node, path, i, true, cli_node_text(node, i), secret);
@@ -441,7 +445,8 @@ static int SetRowFromWrittenLine(ConfigTreeNode* node, int32_t index, const char
 //
 // The tokens after the option: for an option with more than one instance or row, an index and the
 // value ("PATH n " sets instance n to the empty text, as the writer writes it) or a single token,
-// the value of instance 0; for any other option all of them, joined by single blanks, are the value.
+// the value of instance 0; for any other option all of them, joined by single blanks, are the value,
+// unless the first is "0" and more follow: then that is the index of the one instance.
 // A trailing blank means something only after an index. A table row that has too few fields this
 // way is read again from raw, the line before squeezing (null when squeezing changed nothing), where
 // empty fields keep their place.
@@ -518,6 +523,14 @@ static void CliApplyLine(BatchRequest* req, FILE* log, char* line, size_t len, c
                 valueStart = single ? trimmed : end + 1;
                 if (single)
                     shownEnd = len; // the blank after the index is what empties the instance
+            }
+        } else if (valueAt < trimmed) {
+            // One instance: "PATH 0 value" names it by its index, as a CLI line may; any other
+            // words are the value, blanks and all.
+            size_t end = tokenEnd(valueAt, trimmed);
+            if (end < trimmed && end == valueAt + 1 && line[valueAt] == '0') {
+                indexed = true;
+                valueStart = end + 1;
             }
         }
         if (wellFormed) {

@@ -398,8 +398,10 @@ TEST_F(BatchRun, CliLinesAreLoggedExactly)
         // A password is masked whole, blanks and all.
         { "NET WAN PPPOE PPPOE_PASSWORD correct horse", "Set 'NET WAN PPPOE PPPOE_PASSWORD ********' Ok" },
         { "SIP OUTBOUND_PROXY PORT abc", "Set 'SIP OUTBOUND_PROXY PORT abc' Failed" },
-        // A single option takes everything after its name as the value.
-        { "SIP OUTBOUND_PROXY PORT 0 5072", "Set 'SIP OUTBOUND_PROXY PORT 0 5072' Failed" },
+        // A single option takes everything after its name as the value, or its index 0 and the value.
+        { "SIP OUTBOUND_PROXY PORT 0 5072", "Set 'SIP OUTBOUND_PROXY PORT 0 5072' Ok" },
+        { "SIP OUTBOUND_PROXY PORT 1 5072", "Set 'SIP OUTBOUND_PROXY PORT 1 5072' Failed" },
+        { "NET WAN PPPOE PPPOE_ACCOUNT 0 0 zero", "Set 'NET WAN PPPOE PPPOE_ACCOUNT 0 0 zero' Ok" },
         // An option of eight instances: index and value; an index and a blank empties the instance.
         { "IPSEC SHARE_KEY 1 ", "Set 'IPSEC SHARE_KEY 1 ' Ok" },
         { "IPSEC SHARE_KEY 2 two words", "Set 'IPSEC SHARE_KEY 2 ********' Ok" },
@@ -422,7 +424,9 @@ TEST_F(BatchRun, CliLinesAreLoggedExactly)
     ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p.profile", "-out", "p.cli" }));
     std::vector<std::string> written = Lines(ReadWholeFile("p.cli"));
     for (const char* expect : { "SIP OUTBOUND_PROXY PORT  5073", "NET WAN PPPOE PPPOE_PASSWORD  correct horse",
-                                "IPSEC SHARE_KEY  0 5", "IPSEC SHARE_KEY  1 ", "IPSEC SHARE_KEY  2 two words" })
+                                "IPSEC SHARE_KEY  0 5", "IPSEC SHARE_KEY  1 ", "IPSEC SHARE_KEY  2 two words",
+                                // a value whose first word is "0" is written after its index
+                                "NET WAN PPPOE PPPOE_ACCOUNT  0 0 zero" })
         EXPECT_TRUE(Contains(written, expect)) << expect;
 
     ASSERT_EQ(0, CliToProfile("SIP OUTBOUND_PROXY PORT 5070\n", "q.profile"));
