@@ -151,6 +151,11 @@ bool C_LogTable::AppendRows(size_t numRows)
     if (numRows > static_cast<size_t>(INT_MAX - m_rowCount))
         return false;
     int n = static_cast<int>(numRows);
+    // The view takes the deletion and the appending as one change: on its own, the deletion shrinks the
+    // grid under its scroll position, and the grid then repaints at once, once for every line.
+    wxGrid* view = GetView();
+    if (view != nullptr)
+        view->BeginBatch();
     if (m_rowCount + n > m_maxRows)
         DeleteRows(0, static_cast<size_t>(m_rowCount + n - m_maxRows));
     int added = 0;
@@ -160,6 +165,8 @@ bool C_LogTable::AppendRows(size_t numRows)
     }
     if (added > 0)
         NotifyView(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, added, -1);
+    if (view != nullptr)
+        view->EndBatch();
     return added == n;
 }
 

@@ -35,6 +35,15 @@ protected:
         }
     }
 
+    // Runs the events and then paints what is pending at once, so that no test waits for the display.
+    void Settle()
+    {
+        Gui_ProcessEvents();
+        frame->Update();
+        grid->GetGridWindow()->Update();
+        Gui_ProcessEvents();
+    }
+
     std::string Text(int row) { return Text_FromWx(table->GetValue(row, 0)); }
 
     wxFrame* frame = nullptr;
@@ -257,23 +266,29 @@ TEST_F(LogGridTest, ShownConsoleFitsItsRowsAtTheFirstPaint)
     });
     Lines(1, 50);
     frame->Show();
-    for (int i = 0; i < 5; i++)
-        Gui_ProcessEvents();
+    Settle();
     ASSERT_GT(paints, 0);
     // The flag is down after the first paint, so the refresh that the new row height asks for leaves the
     // height alone: no paint after it resizes the rows again.
     EXPECT_FALSE(table->m_fontChanged);
     int fitted = grid->GetDefaultRowSize();
     grid->Refresh();
-    for (int i = 0; i < 5; i++)
-        Gui_ProcessEvents();
+    Settle();
     EXPECT_EQ(fitted, grid->GetDefaultRowSize());
+    // A full console drops a row for every new one; it paints only when the event loop runs, never once
+    // per line while lines arrive.
+    Lines(51, 1000);
+    Settle();
+    int before = paints;
+    Lines(1001, 1020);
+    EXPECT_EQ(before, paints);
+    EXPECT_EQ("line 1020", Text(999));
+
     // The size event stops at the console, yet the cells' window follows every change of size,
     // one of the height alone too.
     for (wxSize size : {wxSize(500, 420), wxSize(500, 200)}) {
         frame->SetSize(size);
-        for (int i = 0; i < 3; i++)
-            Gui_ProcessEvents();
+        Settle();
         EXPECT_EQ(grid->GetClientSize(), grid->GetGridWindow()->GetSize()) << size.x << "x" << size.y;
     }
 }
