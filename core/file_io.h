@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 
 struct PtrArray;
@@ -21,6 +22,9 @@ struct FileInfo {
 // ---- Whole files
 
 bool File_Exists(const char* path); // a file or a directory whose status can be read
+// Opens a file for reading in binary mode ("rb"); null for a missing or unreadable file and for a
+// directory. The caller closes it with fclose.
+FILE* File_OpenRead(const char* path);
 // Replaces the file with size bytes of data. False, with the old file (if any) untouched and no
 // partial file left, for a null buffer, a size below 1 or any failure to write.
 bool File_Write(const char* path, const void* data, int size);
