@@ -3,6 +3,7 @@
 #include "config/app_settings.h"
 #include "config/cli_builtin_tree.h"
 #include "config/cli_handlers.h"
+#include "config/cli_msg.h"
 #include "config/cli_tree.h"
 #include "config/cli_value.h"
 #include "config/key_table.h"
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <wx/log.h>
 
 PackDocument g_batchDoc;
 
@@ -119,12 +121,38 @@ static bool IsSelected(ConfigTreeNode* node)
     return node->handler(CLI_OP_IS_SELECTED, node, 0, g_batchDoc.keyFlags) != 0;
 }
 
-static void WriteValueLine(FILE* file, const std::string& path, int index, bool withIndex,
-                           const char* value, bool secret)
+// Where the CLI text writer reports the values it leaves out, and how many it left out.
+static FILE* s_writeLog = nullptr;
+static int s_valuesLeftOut = 0;
+
+// Whether a value can stand in a CLI line and read back the same. A line break would end the line
+// and make the rest a line of its own. A key leaf's value is read back as its blank-separated words
+// joined by single blanks, so it may not begin or end with a blank nor hold two in a row (a table
+// row shows empty fields that way and is written as it is).
+static bool ValueFitsLine(ConfigTreeNode* node, const char* value)
 {
-    std::string head = path + " ";
-    if (withIndex)
-        head += std::to_string(index) + " ";
+    if (strpbrk(value, "\r\n") != nullptr)
+        return false;
+    if (cli_node_kind(node) != CLI_KIND_KEY || value[0] == '\0')
+        return true;
+    size_t n = strlen(value);
+    return value[0] != ' ' && value[n - 1] != ' ' && strstr(value, "  ") == nullptr;
+}
+
+static void WriteValueLine(FILE* file, ConfigTreeNode* node, const std::string& path, int index,
+                           bool withIndex, const char* value, bool secret)
+{
+    std::string number = withIndex ? std::to_string(index) + " " : std::string();
+    std::string head = path + " " + number;
+    if (!ValueFitsLine(node, value)) {
+        // The line is left out; the log names the option, never the value.
+        std::string line = "Can't write '" + path + number + SECRET_MASK + "' Value\n";
+        DebugLine(line);
+        if (s_writeLog != nullptr)
+            fputs(line.c_str(), s_writeLog);
+        s_valuesLeftOut++;
+        return;
+    }
     std::string line = head + value + "\n";
     // The file carries the value as the gateway needs it; the debug trace never shows a password.
     DebugLine(secret ? head + SECRET_MASK + "\n" : line);
@@ -141,10 +169,14 @@ void Batch_WriteKeyValues(ConfigTreeNode* node, FILE* file)
         bool secret = IsSecretNode(node);
         int32_t count = cli_node_count(node);
         if (count < 2) {
-            WriteValueLine(file, path, 0, false, cli_node_text(node, 0), secret);
+            // A value whose first word is "0" would read back as the index and the rest: such a
+            // value is written after its index.
+            const char* value = cli_node_text(node, 0);
+            bool withIndex = value[0] == '0' && value[1] == ' ';
+            WriteValueLine(file, node, path, 0, withIndex, value, secret);
         } else {
             for (int32_t i = 0; i < count; i++)
-                WriteValueLine(file, path, i, true, cli_node_text(node, i), secret);
+                WriteValueLine(file, node, path, i, true, cli_node_text(node, i), secret);
         }
     }
     int count = PtrArray_Count(&node->children);
@@ -250,6 +282,12 @@ int Batch_ChooseMode(const BatchRequest* req)
 // ---------------------------------------------------------------------------------------------
 // The conversions
 
+// The largest template or profile read: a real template is about 100 KB, so anything near this size
+// is not one, and reading it whole first would only cost time and memory.
+static const int64_t PACK_FILE_MAX = 64 * 1024 * 1024;
+// The most of one CLI line that the debug trace shows; the log gets the whole line.
+static const size_t DEBUG_LINE_MAX = 4096;
+
 // True when both names reach the same existing file.
 static bool SameFile(const std::string& a, const std::string& b)
 {
@@ -273,258 +311,427 @@ static void LogText(FILE* log, const char* text)
         fputs(text, log);
 }
 
-// Removes the old output and creates it empty; null when that fails.
-static FILE* CreateOutput(const std::string& path)
+// Ends the run with a failure: the exit code, the log's last line, and the first failure's file and
+// reason for the one line on stderr.
+static void Fail(BatchRequest* req, FILE* log, int code, const std::string& file, const std::string& reason)
 {
-    unlink(path.c_str());
+    req->exitCode = code;
+    if (req->failFile.empty()) {
+        req->failFile = file;
+        req->failReason = reason;
+    }
+    LogText(log, LOG_FAILED);
+}
+
+static std::string ErrorText(int error)
+{
+    return strerror(error != 0 ? error : EIO);
+}
+
+// Opens the log: created, or emptied in place (a device, FIFO or the file a link points to is written
+// where it is). A log that would overwrite an input or a file this user may not write is not made.
+static FILE* OpenLog(const BatchRequest* req, int mode, const std::string& path)
+{
+    if (path.empty() || NamesInput(req, mode, path))
+        return nullptr;
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !File_MayWrite(path.c_str()))
+        return nullptr;
     return fopen(path.c_str(), "w");
 }
 
-// One CLI entry line, already normalised: walks the option path and sets the value.
-static void CliApplyLine(BatchRequest* req, FILE* log, const std::string& normalised)
+// Opens the output of mode 2 or 3; on failure the run ends with code and the output is untouched.
+static bool OpenOutput(BatchRequest* req, FILE* log, int mode, int code, FileOutput* out)
 {
-    std::vector<std::string> tokens;
-    size_t start = 0;
-    for (;;) {
-        size_t blank = normalised.find(' ', start);
-        tokens.push_back(normalised.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
-        if (blank == std::string::npos)
-            break;
-        start = blank + 1;
+    const std::string& path = req->output[mode];
+    if (NamesInput(req, mode, path)) {
+        Fail(req, log, code, path, "the output would overwrite an input");
+        return false;
     }
+    if (!FileOutput_Open(out, path.c_str())) {
+        Fail(req, log, code, path, "cannot write the output: " + ErrorText(out->error));
+        return false;
+    }
+    return true;
+}
+
+// Completes the output of mode 2 or 3 when ok; otherwise, or when that fails, leaves it empty so that
+// no older contents are taken for this run's.
+static void CloseOutput(BatchRequest* req, FILE* log, int mode, int code, FileOutput* out, bool ok)
+{
+    if (ok && FileOutput_Commit(out))
+        return;
+    if (ok) {
+        Fail(req, log, code, req->output[mode], "cannot write the output: " + ErrorText(out->error));
+        FileOutput_Open(out, req->output[mode].c_str());
+    }
+    FileOutput_Abandon(out, true);
+}
+
+// Opens the CLI file; null (errno set) for a missing or unreadable file or a directory.
+static FILE* OpenCliFile(const std::string& path)
+{
+    FILE* f = fopen(path.c_str(), "r");
+    if (f == nullptr)
+        return nullptr;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+        fclose(f);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return f;
+}
+
+// Writes "Set '<shown>' Ok|Failed" or "Can't find '<shown>' Key" to the log, where shown is the first
+// n characters of the line, followed by the mask when mask is set; "Set" lines also go to the debug
+// output.
+static void LogLine(FILE* log, const char* head, const char* line, size_t n, bool mask, const char* tail)
+{
+    if (log != nullptr) {
+        fputs(head, log);
+        fwrite(line, 1, n, log);
+        if (mask)
+            fputs(SECRET_MASK, log);
+        fputs(tail, log);
+    }
+    if (head[0] == 'S') {
+        std::string trace = std::string(head) + std::string(line, n < DEBUG_LINE_MAX ? n : DEBUG_LINE_MAX);
+        if (mask)
+            trace += SECRET_MASK;
+        DebugLine(trace + tail);
+    }
+}
+
+// Sets a table row from its line as the writer wrote it, before runs of blanks were squeezed: there
+// every blank after the value's start separates two fields, so an empty field shows as two blanks in
+// a row or a blank at either end. skip is the number of names (and index) before the value; the writer
+// puts two blanks between the last name and the value, one after an index.
+static int SetRowFromWrittenLine(ConfigTreeNode* node, int32_t index, const char* raw, int skip, bool indexed)
+{
+    const char* p = raw;
+    for (int k = 0; k < skip; k++) {
+        while (*p == ' ')
+            p++;
+        while (*p != '\0' && *p != ' ')
+            p++;
+    }
+    for (int b = 0; b < (indexed ? 1 : 2) && *p == ' '; b++)
+        p++;
+    std::string value(p);
+    std::vector<char*> fields(1, &value[0]);
+    for (size_t k = 0; k < value.size(); k++) {
+        if (value[k] == ' ') {
+            value[k] = '\0';
+            fields.push_back(&value[k + 1]);
+        }
+    }
+    char** savedArgv = g_cliArgv;
+    int32_t savedArgc = g_cliArgc;
+    int32_t savedFirst = g_cliFirstValueArg;
+    g_cliArgv = fields.data();
+    g_cliArgc = static_cast<int32_t>(fields.size());
+    g_cliFirstValueArg = 0;
+    int ok = cli_node_set_text(node, index, p);
+    g_cliArgv = savedArgv;
+    g_cliArgc = savedArgc;
+    g_cliFirstValueArg = savedFirst;
+    return ok;
+}
+
+// One CLI entry line, normalised (single blanks, at most one leading and one trailing), of length
+// len: walks the option path and sets the value. The line is worked on in place, without copies, so
+// that memory stays bounded by the longest line.
+//
+// The tokens after the option: for an option with more than one instance or row, an index and the
+// value ("PATH n " sets instance n to the empty text, as the writer writes it) or a single token,
+// the value of instance 0; for any other option all of them, joined by single blanks, are the value,
+// unless the first is "0" and more follow: then that is the index of the one instance.
+// A trailing blank means something only after an index. A table row that has too few fields this
+// way is read again from raw, the line before squeezing (null when squeezing changed nothing), where
+// empty fields keep their place.
+static void CliApplyLine(BatchRequest* req, FILE* log, char* line, size_t len, const char* raw)
+{
+    auto tokenEnd = [&](size_t at, size_t limit) {
+        const void* blank = memchr(line + at, ' ', limit - at);
+        return blank != nullptr ? static_cast<size_t>(static_cast<const char*>(blank) - line) : limit;
+    };
 
     ConfigTreeNode* node = g_cliRoot;
-    size_t valueAt = tokens.size();
+    size_t walked = 0;     // end of the last name looked at
+    int names = 0;         // names walked
+    size_t valueAt = len;  // where the tokens after the option begin
     PtrArray found;
     PtrArray_Init(&found, -1, 1);
-    for (size_t t = 0; t < tokens.size() && node != nullptr; t++) {
-        if (tokens[t].empty())
-            continue;
-        if (cli_find_child(node, tokens[t].c_str(), &found) != 1) {
-            node = nullptr;
-            break;
+    for (size_t at = 0; at <= len;) {
+        size_t end = tokenEnd(at, len);
+        if (end > at) {
+            char saved = line[end];
+            line[end] = '\0';
+            int matched = cli_find_child(node, line + at, &found);
+            line[end] = saved;
+            walked = end;
+            names++;
+            if (matched != 1) {
+                node = nullptr;
+                break;
+            }
+            node = static_cast<ConfigTreeNode*>(PtrArray_Get(&found, 0));
+            if (IsValueNode(node)) {
+                valueAt = end < len ? end + 1 : len;
+                break;
+            }
         }
-        node = static_cast<ConfigTreeNode*>(PtrArray_Get(&found, 0));
-        if (IsValueNode(node)) {
-            valueAt = t + 1;
-            break;
-        }
+        at = end + 1;
     }
     PtrArray_Destroy(&found, false);
 
+    bool trailing = len > 0 && line[len - 1] == ' ';
+    size_t trimmed = trailing ? len - 1 : len;
     if (node == nullptr || node == g_cliRoot) {
-        std::string line = "Can't find '" + normalised + "' Key\n";
-        LogText(log, line.c_str());
+        // Only the names up to the one not found: whatever follows may be a value, even a password.
+        LogLine(log, "Can't find '", line, walked, false, "' Key\n");
         req->allLinesOk = false;
         return;
     }
 
-    std::vector<std::string> values;
-    for (size_t t = valueAt; t < tokens.size(); t++) {
-        if (!tokens[t].empty())
-            values.push_back(tokens[t]);
-    }
-
-    bool ok;
-    bool touchFlags = true;
+    bool ok = true;
+    bool wellFormed = true;
+    size_t valueStart = valueAt < trimmed ? valueAt : trimmed;
+    size_t shownEnd = trimmed;
     if (!IsValueNode(node)) {
         // A path that ends at a directory names nothing to set.
         ok = cli_node_set_text(node, 0, "") != 0;
-        touchFlags = false;
     } else {
         int32_t index = 0;
-        std::string value;
-        bool wellFormed = true;
-        if (values.size() == 1) {
-            value = values[0];
-        } else if (values.size() == 2) {
-            // The index must be a plain decimal number naming an instance of the option.
-            wellFormed = Str_IsNumber(values[0].c_str()) && values[0].size() <= 9;
-            if (wellFormed) {
-                index = static_cast<int32_t>(strtol(values[0].c_str(), nullptr, 10));
-                wellFormed = index < cli_node_count(node);
+        bool indexed = false;
+        int32_t count = cli_node_count(node);
+        if (count >= 2 && valueAt < trimmed) {
+            size_t end = tokenEnd(valueAt, trimmed);
+            bool single = end >= trimmed;
+            if (!single || trailing) {
+                // The index must be a plain decimal number naming an instance of the option.
+                size_t digits = end - valueAt;
+                wellFormed = digits <= 9;
+                for (size_t k = valueAt; wellFormed && k < end; k++)
+                    wellFormed = line[k] >= '0' && line[k] <= '9';
+                if (wellFormed) {
+                    index = static_cast<int32_t>(strtol(line + valueAt, nullptr, 10));
+                    wellFormed = index < count;
+                }
+                indexed = true;
+                valueStart = single ? trimmed : end + 1;
+                if (single)
+                    shownEnd = len; // the blank after the index is what empties the instance
             }
-            value = values[1];
-        } else if (values.size() > 2) {
-            wellFormed = false;
+        } else if (valueAt < trimmed) {
+            // One instance: "PATH 0 value" names it by its index, as a CLI line may; any other
+            // words are the value, blanks and all.
+            size_t end = tokenEnd(valueAt, trimmed);
+            if (end < trimmed && end == valueAt + 1 && line[valueAt] == '0') {
+                indexed = true;
+                valueStart = end + 1;
+            }
         }
         if (wellFormed) {
-            ok = cli_node_set_text(node, index, value.c_str()) != 0;
+            char saved = line[trimmed];
+            line[trimmed] = '\0';
+            g_cliError = 0;
+            ok = cli_node_set_text(node, index, line + valueStart) != 0;
+            line[trimmed] = saved;
+            if (!ok && raw != nullptr && node->handler != nullptr && g_cliError == CLI_MSG_TOO_FEW_PARAMETERS)
+                ok = SetRowFromWrittenLine(node, index, raw, names + (indexed ? 1 : 0), indexed) != 0;
+            if (cli_node_kind(node) == CLI_KIND_KEY)
+                PackDocument_SetKeyFlag(&g_batchDoc, node->keyIndex, ok ? 1 : 0);
+            else if (g_batchDoc.keyFlags != nullptr)
+                node->handler(CLI_OP_SELECT, node, ok ? 1 : 0, g_batchDoc.keyFlags);
         } else {
             // A malformed line changes nothing, not even the selection.
             ok = false;
-            touchFlags = false;
         }
     }
 
-    if (touchFlags) {
-        if (cli_node_kind(node) == CLI_KIND_KEY)
-            PackDocument_SetKeyFlag(&g_batchDoc, node->keyIndex, ok ? 1 : 0);
-        else if (g_batchDoc.keyFlags != nullptr)
-            node->handler(CLI_OP_SELECT, node, ok ? 1 : 0, g_batchDoc.keyFlags);
-    }
-
-    std::string shown = normalised;
-    if (IsSecretNode(node) && !values.empty()) {
-        // Keep the path (and an index before a single value); mask the rest.
-        size_t keep = values.size() == 2 ? 1 : 0;
-        shown.clear();
-        for (size_t t = 0; t < valueAt; t++)
-            shown += tokens[t] + " ";
-        size_t seen = 0;
-        for (size_t t = valueAt; t < tokens.size(); t++) {
-            if (tokens[t].empty())
-                continue;
-            shown += seen < keep ? tokens[t] : std::string(SECRET_MASK);
-            shown += " ";
-            seen++;
-        }
-        shown.pop_back();
-    }
-    std::string line = "Set '" + shown + "' " + (ok ? "Ok" : "Failed") + "\n";
-    DebugLine(line);
-    LogText(log, line.c_str());
+    // A password is masked whole, blanks and all; the path and an index before it stay.
+    bool mask = IsSecretNode(node) && valueStart < trimmed;
+    LogLine(log, "Set '", line, mask ? valueStart : shownEnd, mask, ok ? "' Ok\n" : "' Failed\n");
     if (!ok)
         req->allLinesOk = false;
-}
-
-// Reads one whole line of any length; false at the end of the file.
-static bool ReadLine(FILE* f, std::string* line)
-{
-    line->clear();
-    int c;
-    while ((c = fgetc(f)) != EOF) {
-        line->push_back(static_cast<char>(c));
-        if (c == '\n')
-            return true;
-    }
-    return !line->empty();
 }
 
 static void Batch_CliToProfile(BatchRequest* req, FILE* log)
 {
     const int m = BATCH_MODE_CLI2PROFILE;
+    const std::string& output = req->output[m];
     g_cliStore = &g_batchDoc.store;
-    if (NamesInput(req, m, req->output[m])) {
-        LogText(log, LOG_FAILED);
-        req->exitCode = BATCH_EXIT_CLI2PROFILE;
+    if (NamesInput(req, m, output)) {
+        Fail(req, log, BATCH_EXIT_CLI2PROFILE, output, "the output would overwrite an input");
         return;
     }
-    FILE* cli = fopen(req->input[m].c_str(), "r");
+    FILE* cli = OpenCliFile(req->input[m]);
     if (cli == nullptr) {
-        LogText(log, LOG_FAILED);
-        req->exitCode = BATCH_EXIT_CLI2PROFILE;
+        Fail(req, log, BATCH_EXIT_CLI2PROFILE, req->input[m], "cannot read the CLI file: " + ErrorText(errno));
+        File_Remove(output.c_str());
         return;
     }
     // The selection starts as the template brought it: the profile carries the keys the template
-    // selects plus those the CLI text sets.
-    std::string raw;
-    while (ReadLine(cli, &raw)) {
-        if (Batch_IsCommentLine(raw.c_str()))
+    // selects plus those the CLI text sets. Lines are read whole, however long.
+    char* raw = nullptr;
+    size_t capacity = 0;
+    std::string unsqueezed;
+    while (getline(&raw, &capacity, cli) >= 0) {
+        if (Batch_IsCommentLine(raw))
             continue;
-        std::vector<char> buf(raw.begin(), raw.end());
-        buf.push_back('\0');
-        Batch_SqueezeBlanks(buf.data());
-        std::string normalised(buf.data());
-        while (!normalised.empty() && normalised.back() == ' ')
-            normalised.pop_back();
-        CliApplyLine(req, log, normalised);
+        // A NUL inside a line ends the line there, as it ends any text. Only a line with a run of
+        // blanks is kept as it was, for the table rows that need it.
+        bool runs = strstr(raw, "  ") != nullptr;
+        unsqueezed.clear();
+        for (const char* c = raw; runs && *c != '\0'; c++) {
+            if (*c != '\r' && *c != '\n')
+                unsqueezed.push_back(*c);
+        }
+        Batch_SqueezeBlanks(raw);
+        CliApplyLine(req, log, raw, strlen(raw), runs ? unsqueezed.c_str() : nullptr);
     }
+    int readError = ferror(cli) ? errno : 0;
+    free(raw);
     fclose(cli);
+    if (readError != 0) {
+        Fail(req, log, BATCH_EXIT_CLI2PROFILE, req->input[m], "cannot read the CLI file: " + ErrorText(readError));
+        File_Remove(output.c_str());
+        return;
+    }
 
-    unlink(req->output[m].c_str());
-    if (!PackDocument_SaveProfile(&g_batchDoc, req->output[m].c_str())) {
-        LogText(log, LOG_FAILED);
-        req->exitCode = BATCH_EXIT_CLI2PROFILE;
+    errno = 0;
+    if (!PackDocument_SaveProfile(&g_batchDoc, output.c_str())) {
+        Fail(req, log, BATCH_EXIT_CLI2PROFILE, output, "cannot write the profile: " + ErrorText(errno));
+        File_Remove(output.c_str());
         return;
     }
     LogText(log, req->allLinesOk ? LOG_OK : LOG_FAILED);
 }
 
+// Reads a pack file whole, refusing one too large to be a pack before reading it.
+static uint8_t* LoadPackFile(const std::string& path, int* size, std::string* reason)
+{
+    *size = 0;
+    int64_t bytes = File_Size(path.c_str());
+    if (bytes > PACK_FILE_MAX) {
+        *reason = "too large to be a pack";
+        return nullptr;
+    }
+    errno = 0;
+    uint8_t* image = static_cast<uint8_t*>(File_Load(path.c_str(), size));
+    if (image == nullptr)
+        *reason = errno != 0 ? ErrorText(errno) : "empty or unreadable";
+    return image;
+}
+
 static void Batch_ProfileToCli(BatchRequest* req, FILE* log)
 {
     const int m = BATCH_MODE_PROFILE2CLI;
-    if (NamesInput(req, m, req->output[m])) {
-        LogText(log, LOG_FAILED);
-        req->exitCode = BATCH_EXIT_PROFILE2CLI;
+    FileOutput out;
+    if (!OpenOutput(req, log, m, BATCH_EXIT_PROFILE2CLI, &out))
         return;
-    }
-    FILE* out = CreateOutput(req->output[m]);
-    if (out == nullptr) {
-        LogText(log, LOG_FAILED);
-        req->exitCode = BATCH_EXIT_PROFILE2CLI;
-        return;
-    }
     int size = 0;
-    uint8_t* image = static_cast<uint8_t*>(File_Load(req->input[m].c_str(), &size));
+    std::string reason;
+    uint8_t* image = LoadPackFile(req->input[m], &size, &reason);
     bool ok = image != nullptr && size > 0;
-    if (ok)
-        ok = Pack_Verify(image, &size, false);
+    if (ok && !Pack_Verify(image, &size, false)) {
+        ok = false;
+        reason = "not a sound profile";
+    }
     if (ok) {
         if (g_batchDoc.keyFlags != nullptr && g_batchDoc.recordCount > 0)
             memset(g_batchDoc.keyFlags, 0, static_cast<size_t>(g_batchDoc.recordCount));
         int applied = PackDocument_ApplyProfile(&g_batchDoc, image, size, g_batchDoc.keyFlags);
         g_cliStore = &g_batchDoc.store;
         ok = applied == PROFILE_APPLY_UNCHANGED || applied == PROFILE_APPLY_CHANGED;
-    }
-    if (ok) {
-        int count = PtrArray_Count(&g_cliRoot->children);
-        for (int i = 0; i < count; i++)
-            Batch_WriteKeyValues(static_cast<ConfigTreeNode*>(PtrArray_Get(&g_cliRoot->children, i)), out);
+        if (!ok)
+            reason = "the profile does not fit the template";
     }
     free(image);
-    if (fclose(out) != 0)
-        ok = false;
     if (!ok) {
-        LogText(log, LOG_FAILED);
-        req->exitCode = BATCH_EXIT_PROFILE2CLI;
+        Fail(req, log, BATCH_EXIT_PROFILE2CLI, req->input[m], "cannot use the profile: " + reason);
+        CloseOutput(req, log, m, BATCH_EXIT_PROFILE2CLI, &out, false);
         return;
     }
-    LogText(log, LOG_OK);
+    s_writeLog = log;
+    s_valuesLeftOut = 0;
+    int count = PtrArray_Count(&g_cliRoot->children);
+    for (int i = 0; i < count; i++)
+        Batch_WriteKeyValues(static_cast<ConfigTreeNode*>(PtrArray_Get(&g_cliRoot->children, i)), out.file);
+    s_writeLog = nullptr;
+    CloseOutput(req, log, m, BATCH_EXIT_PROFILE2CLI, &out, true);
+    if (req->exitCode == BATCH_EXIT_OK)
+        LogText(log, s_valuesLeftOut == 0 ? LOG_OK : LOG_FAILED);
 }
 
 static void Batch_ExportKeyList(BatchRequest* req, FILE* log)
 {
     const int m = BATCH_MODE_EXPORT;
-    FILE* out = nullptr;
-    if (!NamesInput(req, m, req->output[m]))
-        out = CreateOutput(req->output[m]);
-    if (out == nullptr) {
-        LogText(log, LOG_FAILED);
-        req->exitCode = BATCH_EXIT_EXPORT;
+    FileOutput out;
+    if (!OpenOutput(req, log, m, BATCH_EXIT_EXPORT, &out))
         return;
-    }
     int count = PtrArray_Count(&g_cliRoot->children);
     for (int i = 0; i < count; i++)
-        Batch_WriteKeyList(static_cast<ConfigTreeNode*>(PtrArray_Get(&g_cliRoot->children, i)), out);
-    if (fclose(out) != 0) {
-        LogText(log, LOG_FAILED);
-        req->exitCode = BATCH_EXIT_EXPORT;
-        return;
-    }
-    LogText(log, LOG_OK);
+        Batch_WriteKeyList(static_cast<ConfigTreeNode*>(PtrArray_Get(&g_cliRoot->children, i)), out.file);
+    CloseOutput(req, log, m, BATCH_EXIT_EXPORT, &out, true);
+    if (req->exitCode == BATCH_EXIT_OK)
+        LogText(log, LOG_OK);
 }
+
+// Reads the settings file as far as it is sound, without a word: a damaged file is no reason to
+// trouble a batch run.
+static void LoadSettingsQuietly()
+{
+    wxLogNull noLog;
+    wxAssertHandler_t handler = wxSetAssertHandler(nullptr);
+    g_appCfg.Load();
+    wxSetAssertHandler(handler);
+}
+
+static const char USAGE[] =
+    "usage: quillmere -cli2profile TEMPLATE CLI | -profile2cli TEMPLATE PROFILE | -export TEMPLATE"
+    " [-out FILE] [-log FILE]\n";
 
 int Batch_Execute(int argc, char** argv)
 {
     BatchRequest req;
     Batch_ScanArgs(&req, argc, argv);
     int mode = Batch_ChooseMode(&req);
-    if (mode == BATCH_MODE_NONE)
+    if (mode == BATCH_MODE_NONE) {
+        // The log named with the last conversion still says that nothing was done.
+        if (req.mode != BATCH_MODE_NONE) {
+            FILE* log = OpenLog(&req, req.mode, req.log[req.mode]);
+            LogText(log, LOG_FAILED);
+            if (log != nullptr)
+                fclose(log);
+        }
+        fputs(USAGE, stderr);
         return BATCH_EXIT_NO_MODE;
+    }
 
     PackDocument_Reset(&g_batchDoc);
     cli_init();
-    g_appCfg.Load();
+    LoadSettingsQuietly();
     cli_build_option_tree(0, 0);
     FILE* log = nullptr;
-    // Only a template will do here: a profile would be written through as if it were one.
-    if (!PackDocument_LoadFile(&g_batchDoc, req.tpl[mode].c_str()) || !g_batchDoc.holdsTemplate) {
-        req.exitCode = BATCH_EXIT_BAD_TEMPLATE;
+    const std::string& tpl = req.tpl[mode];
+    int tplSize = 0;
+    std::string reason;
+    uint8_t* image = LoadPackFile(tpl, &tplSize, &reason);
+    bool loaded = image != nullptr && tplSize > 0;
+    if (!loaded) {
+        free(image);
+    } else if (!PackDocument_LoadImage(&g_batchDoc, image, tplSize) || !g_batchDoc.holdsTemplate) {
+        // Only a template will do here: a profile would be written through as if it were one.
+        loaded = false;
+        reason = "not a sound template";
+    }
+    log = OpenLog(&req, mode, req.log[mode]);
+    if (!loaded) {
+        Fail(&req, log, BATCH_EXIT_BAD_TEMPLATE, tpl, "cannot load the template: " + reason);
     } else {
-        // A log that would overwrite an input is not made; the run goes on silently.
-        if (!req.log[mode].empty() && !NamesInput(&req, mode, req.log[mode]))
-            log = fopen(req.log[mode].c_str(), "w");
         switch (mode) {
         case BATCH_MODE_CLI2PROFILE:
             Batch_CliToProfile(&req, log);
@@ -542,6 +749,8 @@ int Batch_Execute(int argc, char** argv)
     cli_exit();
     if (log != nullptr)
         fclose(log);
+    if (req.exitCode != BATCH_EXIT_OK)
+        fprintf(stderr, "quillmere: %s: %s\n", req.failFile.c_str(), req.failReason.c_str());
     return req.exitCode;
 }
 

@@ -2,8 +2,9 @@
 // between CLI text files, profiles and key lists on a template, with a log file and an exit code.
 //
 // CLI text (".cli"): one entry per line, the option path (node names from a top-level directory down
-// to a key leaf or handler node, each followed by one blank), a second blank, then the value, or the
-// instance index and the value. Lines whose first non-blank character is "#" are comments.
+// to a key leaf or handler node, each followed by one blank), a second blank, then the value, or for an
+// option of more than one instance the instance index, a blank and the value (which may be empty).
+// Lines whose first non-blank character is "#" are comments.
 // Key list (".lst"): the option path of every key leaf and handler node, one per line.
 #pragma once
 
@@ -41,6 +42,8 @@ struct BatchRequest {
     std::string log[BATCH_MODE_COUNT];
     int exitCode;                        // starts at 0
     bool allLinesOk;                     // mode 1: every entry line was set
+    std::string failFile;                // the file named by the first failure that ends the run
+    std::string failReason;              // what went wrong with it
 };
 
 extern PackDocument g_batchDoc; // the one document of a batch run
@@ -66,5 +69,7 @@ std::string Batch_NodePath(ConfigTreeNode* node);
 // Writes the option path of every key leaf and handler node at and below node, a node before its
 // children, to the debug output and, when file is given, to file.
 void Batch_WriteKeyList(ConfigTreeNode* node, FILE* file);
-// Writes the CLI text of every selected key leaf and handler node at and below node.
+// Writes the CLI text of every selected key leaf and handler node at and below node. A value that the
+// text cannot carry as it is (a line break; for a key leaf also a leading, trailing or doubled blank) is
+// left out and reported to the run's log.
 void Batch_WriteKeyValues(ConfigTreeNode* node, FILE* file);

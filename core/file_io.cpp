@@ -42,12 +42,50 @@ FILE* File_OpenRead(const char* path)
     return f;
 }
 
+// Follows symbolic links to the file that finally receives writes: the path itself when it is no link
+// (or does not exist), the end of the chain otherwise, a dangling link giving the missing file it names.
+// False (errno ELOOP) for a chain of more than 40 links.
+static bool FollowLinks(const char* path, std::string* target)
+{
+    std::string cur = path;
+    for (int hops = 0; hops <= 40; hops++) {
+        struct stat st;
+        if (lstat(cur.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *target = cur;
+            return true;
+        }
+        std::string link(PATH_MAX, '\0');
+        ssize_t n = readlink(cur.c_str(), &link[0], link.size());
+        if (n < 0 || (size_t)n >= link.size()) {
+            if (n >= 0)
+                errno = ENAMETOOLONG;
+            return false;
+        }
+        link.resize((size_t)n);
+        size_t slash = cur.rfind('/');
+        if (link[0] != '/' && slash != std::string::npos)
+            link = cur.substr(0, slash + 1) + link;
+        cur = link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+static bool MayWrite(const char* path, const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+        return false;
+    }
+    return access(path, W_OK) == 0;
+}
+
 // Makes and opens a fresh temporary file beside path (same directory, so it can be renamed over it).
-static FILE* OpenTemporary(const char* path, std::string* tempName)
+static FILE* OpenTemporary(const std::string& path, std::string* tempName)
 {
     static std::atomic<unsigned> s_serial{0};
-    const char* slash = strrchr(path, '/');
-    std::string dir = slash != nullptr ? std::string(path, (size_t)(slash - path) + 1) : std::string();
+    size_t slash = path.rfind('/');
+    std::string dir = slash != std::string::npos ? path.substr(0, slash + 1) : std::string();
     for (int attempt = 0; attempt < 100; attempt++) {
         char tail[64];
         snprintf(tail, sizeof tail, ".qm-%ld-%u.tmp", (long)getpid(), s_serial.fetch_add(1));
@@ -60,37 +98,161 @@ static FILE* OpenTemporary(const char* path, std::string* tempName)
         }
         FILE* f = fdopen(fd, "wb");
         if (f == nullptr) {
+            int saved = errno;
             close(fd);
             unlink(tempName->c_str());
+            errno = saved;
         }
         return f;
     }
+    errno = EEXIST;
     return nullptr;
 }
 
-// Writes a new file at path through a temporary file: fill writes the contents and answers whether
-// every byte went out; only then is the temporary renamed over path. With noReplace an existing path
-// is never replaced. On any failure the temporary is removed and path is as it was.
-template <typename Fill>
-static bool WriteReplacing(const char* path, int mode, bool noReplace, Fill fill)
+static void ResetOutput(FileOutput* out)
 {
-    std::string temp;
-    FILE* f = OpenTemporary(path, &temp);
-    if (f == nullptr)
+    free(out->target);
+    free(out->temp);
+    *out = FileOutput();
+}
+
+static bool FailOutput(FileOutput* out, int error)
+{
+    out->error = error != 0 ? error : EIO;
+    return false;
+}
+
+// ---- Outputs
+
+bool File_MayWrite(const char* path)
+{
+    struct stat st;
+    return HasName(path) && stat(path, &st) == 0 && MayWrite(path, st);
+}
+
+bool FileOutput_Open(FileOutput* out, const char* path)
+{
+    if (out == nullptr)
         return false;
-    bool ok = fill(f);
-    ok = fflush(f) == 0 && ok;
-    ok = ok && fsync(fileno(f)) == 0;
-    if (ok && mode >= 0)
-        ok = fchmod(fileno(f), (mode_t)mode) == 0;
-    ok = fclose(f) == 0 && ok;
-    if (ok && noReplace && Occupied(path))
+    *out = FileOutput();
+    if (!HasName(path))
+        return FailOutput(out, ENOENT);
+    std::string target;
+    if (!FollowLinks(path, &target))
+        return FailOutput(out, errno);
+    struct stat st;
+    bool exists = stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        // A device or FIFO is never replaced: the contents go straight into it.
+        int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return FailOutput(out, errno);
+        out->file = fdopen(fd, "wb");
+        if (out->file == nullptr) {
+            int saved = errno;
+            close(fd);
+            return FailOutput(out, saved);
+        }
+    } else {
+        if (exists && !MayWrite(target.c_str(), st))
+            return FailOutput(out, errno);
+        std::string temp;
+        out->file = OpenTemporary(target, &temp);
+        if (out->file == nullptr)
+            return FailOutput(out, errno);
+        out->temp = strdup(temp.c_str());
+        if (out->temp == nullptr) {
+            fclose(out->file);
+            unlink(temp.c_str());
+            *out = FileOutput();
+            return FailOutput(out, ENOMEM);
+        }
+    }
+    out->target = strdup(target.c_str());
+    if (out->target == nullptr) {
+        FileOutput_Abandon(out, false);
+        return FailOutput(out, ENOMEM);
+    }
+    return true;
+}
+
+// Completes an output; with noReplace an existing target is never replaced.
+static bool CommitOutput(FileOutput* out, bool noReplace)
+{
+    if (out == nullptr || out->file == nullptr)
+        return false;
+    FILE* f = out->file;
+    out->file = nullptr;
+    // A write that failed earlier (a full disk) leaves the stream's error flag set.
+    bool ok = fflush(f) == 0 && ferror(f) == 0;
+    int error = ok ? 0 : errno;
+    if (ok && out->temp != nullptr && fsync(fileno(f)) != 0) {
         ok = false;
-    if (ok)
-        ok = rename(temp.c_str(), path) == 0;
-    if (!ok)
-        unlink(temp.c_str());
+        error = errno;
+    }
+    struct stat old;
+    if (ok && out->temp != nullptr && !noReplace && stat(out->target, &old) == 0 && S_ISREG(old.st_mode)) {
+        // The new file takes the place of the old one with its permissions and, where allowed, owner.
+        if (fchmod(fileno(f), old.st_mode & 07777) != 0) {
+            ok = false;
+            error = errno;
+        } else if (fchown(fileno(f), old.st_uid, old.st_gid) != 0) {
+            fchmod(fileno(f), old.st_mode & 0777 & ~(mode_t)(S_ISUID | S_ISGID));
+        }
+    }
+    if (fclose(f) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && out->temp != nullptr) {
+        int r = noReplace ? renameat2(AT_FDCWD, out->temp, AT_FDCWD, out->target, RENAME_NOREPLACE)
+                          : rename(out->temp, out->target);
+        if (r != 0) {
+            ok = false;
+            error = errno;
+        }
+    }
+    if (!ok && out->temp != nullptr)
+        unlink(out->temp);
+    ResetOutput(out);
+    return ok ? true : FailOutput(out, error);
+}
+
+bool FileOutput_Commit(FileOutput* out)
+{
+    return CommitOutput(out, false);
+}
+
+bool FileOutput_Abandon(FileOutput* out, bool empty)
+{
+    if (out == nullptr || out->file == nullptr)
+        return true;
+    bool ok = true;
+    if (empty && out->temp != nullptr) {
+        // Only the empty file is wanted now; a full disk can still hold it.
+        rewind(out->file);
+        ok = ftruncate(fileno(out->file), 0) == 0;
+        if (ok)
+            return CommitOutput(out, false);
+    }
+    fclose(out->file);
+    if (out->temp != nullptr)
+        unlink(out->temp);
+    ResetOutput(out);
     return ok;
+}
+
+bool File_Remove(const char* path)
+{
+    std::string target;
+    if (!HasName(path) || !FollowLinks(path, &target))
+        return false;
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(st.st_mode))
+        return true;
+    return MayWrite(target.c_str(), st) && unlink(target.c_str()) == 0;
 }
 
 // ---- Whole files
@@ -105,16 +267,27 @@ bool File_Write(const char* path, const void* data, int size)
 {
     if (!HasName(path) || data == nullptr || size < 1)
         return false;
+    FileOutput out;
+    if (!FileOutput_Open(&out, path)) {
+        errno = out.error;
+        return false;
+    }
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    return WriteReplacing(path, -1, false, [&](FILE* f) {
-        for (int done = 0; done < size;) {
-            size_t n = (size_t)(size - done < k_chunk ? size - done : k_chunk);
-            if (fwrite(bytes + done, 1, n, f) != n)
-                return false;
-            done += (int)n;
+    for (int done = 0; done < size;) {
+        size_t n = (size_t)(size - done < k_chunk ? size - done : k_chunk);
+        if (fwrite(bytes + done, 1, n, out.file) != n) {
+            int error = errno;
+            FileOutput_Abandon(&out, false);
+            errno = error != 0 ? error : EIO;
+            return false;
         }
-        return true;
-    });
+        done += (int)n;
+    }
+    if (!FileOutput_Commit(&out)) {
+        errno = out.error;
+        return false;
+    }
+    return true;
 }
 
 int File_ReadN(const char* path, void* buffer, int n)
@@ -259,17 +432,26 @@ bool File_Copy(const char* target, const char* source, bool overwrite)
     if (in == nullptr)
         return false;
     struct stat st;
-    bool ok = fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode);
-    ok = ok && WriteReplacing(target, (int)(st.st_mode & 0777), !overwrite, [&](FILE* out) {
-        char buf[k_chunk];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, in)) > 0)
-            if (fwrite(buf, 1, n, out) != n)
-                return false;
-        return ferror(in) == 0;
-    });
+    FileOutput out;
+    bool ok = fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode) && FileOutput_Open(&out, target);
+    if (!ok) {
+        fclose(in);
+        return false;
+    }
+    // A new file gets the source's permission bits; a replaced one keeps its own.
+    if (out.temp != nullptr)
+        ok = fchmod(fileno(out.file), st.st_mode & 0777) == 0;
+    char buf[k_chunk];
+    size_t n;
+    while (ok && (n = fread(buf, 1, sizeof buf, in)) > 0)
+        ok = fwrite(buf, 1, n, out.file) == n;
+    ok = ok && ferror(in) == 0;
     fclose(in);
-    return ok;
+    if (!ok) {
+        FileOutput_Abandon(&out, false);
+        return false;
+    }
+    return CommitOutput(&out, !overwrite);
 }
 
 bool File_Move(const char* target, const char* source, bool replace)
@@ -278,12 +460,18 @@ bool File_Move(const char* target, const char* source, bool replace)
         return false;
     if (!replace && Occupied(target))
         return false;
+    std::string to;
+    if (!FollowLinks(target, &to))
+        return false;
+    struct stat st;
+    if (stat(to.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || !MayWrite(to.c_str(), st)))
+        return false;
     // rename replaces an existing target in one step, so the old target stays if the move fails.
-    if (rename(source, target) == 0)
+    if (rename(source, to.c_str()) == 0)
         return true;
     if (errno != EXDEV)
         return false;
-    if (!File_Copy(target, source, replace))
+    if (!File_Copy(to.c_str(), source, replace))
         return false;
     return remove(source) == 0;
 }

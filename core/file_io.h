@@ -1,12 +1,16 @@
 // Whole-file reading and writing, a few file-system helpers, and file status records. Readers open
 // files read-only and refuse directories; writers write a temporary file beside the target and rename
 // it over the target only when every byte is written, so a failed write leaves the old file as it was.
+// Only regular files are ever replaced or deleted: an existing device or FIFO is written in place, a
+// symbolic link keeps pointing where it did while the file it points to gets the new contents, and an
+// existing file this user may not write (see File_MayWrite) is refused.
 // Memory handed out comes from the C heap and is freed by the caller with free.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
+
+#include <cstdio>
 
 struct PtrArray;
 
@@ -19,14 +23,47 @@ struct FileInfo {
     time_t modified;  // last modification
 };
 
+// An output file being written (see FileOutput_Open).
+struct FileOutput {
+    FILE* file;   // where the contents go; null when the output is not open
+    char* target; // C-heap: the file that receives the contents (a symbolic link followed to its end)
+    char* temp;   // C-heap: the temporary file renamed over target; null when written in place
+    int error;    // errno of the first failure; 0 while none
+};
+
+// ---- Outputs
+
+// Whether this user may write an existing file: the system grants it and the file's mode has a write
+// bit, so a read-only (0444) file counts as not writable for the superuser too. False for a missing
+// path or a directory.
+bool File_MayWrite(const char* path);
+// Opens an output: a missing file or a regular file is written into a fresh temporary file in the
+// target's directory; an existing device or FIFO is opened for writing in place (a FIFO waits for its
+// reader). False, with error set and nothing changed on disk, for a directory, an existing file this
+// user may not write, a link loop or any failure to create the temporary file.
+bool FileOutput_Open(FileOutput* out, const char* path);
+// Completes the output: flushes and syncs, gives a replaced file's permission bits (and, where
+// allowed, its owner) to the new file and renames it over the target. False, with error set, when any
+// byte did not reach the disk; the temporary file is then removed and the target is as it was.
+bool FileOutput_Commit(FileOutput* out);
+// Gives up an output: the temporary file is removed; with empty, a regular target is replaced by an
+// empty file (a device or FIFO is only closed). Answers whether that empty file was made (true when
+// nothing was asked). The record is reset either way; a reset or zeroed record is ignored.
+bool FileOutput_Abandon(FileOutput* out, bool empty);
+// Deletes a regular file this user may write, through a symbolic link the file it points to (the link
+// stays); devices, FIFOs, directories and protected files are left alone. True when no regular file is
+// left at the path.
+bool File_Remove(const char* path);
+
 // ---- Whole files
 
 bool File_Exists(const char* path); // a file or a directory whose status can be read
 // Opens a file for reading in binary mode ("rb"); null for a missing or unreadable file and for a
 // directory. The caller closes it with fclose.
 FILE* File_OpenRead(const char* path);
-// Replaces the file with size bytes of data. False, with the old file (if any) untouched and no
-// partial file left, for a null buffer, a size below 1 or any failure to write.
+// Replaces the file with size bytes of data (see the header comment for what is never replaced). False,
+// with the old file (if any) untouched, no partial file left and errno saying why, for a null buffer, a
+// size below 1 or any failure to write.
 bool File_Write(const char* path, const void* data, int size);
 // Reads up to n bytes in chunks of 4096; answers n when all were read, otherwise the bytes of the
 // complete chunks before the short one (0 for a missing file, a directory or a bad argument).
@@ -52,8 +89,9 @@ void FileInfo_Free(FileInfo* info); // frees the name and nulls it
 // Copies a regular file (and its permission bits); false when the target exists and overwrite is
 // false, or on any failure, which leaves the target as it was.
 bool File_Copy(const char* target, const char* source, bool overwrite);
-// Moves a file or directory; an existing target is replaced only when replace is true. Across file
-// systems a file is copied and its source removed.
+// Moves a file or directory; an existing target is replaced only when replace is true, and only when
+// it is a regular file this user may write (through a symbolic link: the file it points to). Across
+// file systems a file is copied and its source removed.
 bool File_Move(const char* target, const char* source, bool replace);
 // Renames; false for a null or empty name, a missing source or an existing target.
 bool File_Rename(const char* source, const char* target);

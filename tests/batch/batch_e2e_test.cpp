@@ -4,17 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// Runs a program with the arguments, DISPLAY unset, output discarded; answers the 8-bit status.
-int RunProgram(const std::string& exe, const std::vector<std::string>& args)
+// How a program is run: stderr kept in a file (else discarded), a file-size limit (0: none).
+struct RunOptions {
+    std::string stderrFile;
+    rlim_t fileSizeLimit = 0;
+};
+
+// Runs a program with the arguments, DISPLAY unset, stdout discarded; answers the 8-bit status.
+int RunProgram(const std::string& exe, const std::vector<std::string>& args, const RunOptions& opt = RunOptions())
 {
     pid_t pid = fork();
     if (pid < 0)
@@ -22,8 +33,16 @@ int RunProgram(const std::string& exe, const std::vector<std::string>& args)
     if (pid == 0) {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr)
+        std::string err = opt.stderrFile.empty() ? "/dev/null" : opt.stderrFile;
+        if (freopen("/dev/null", "w", stdout) == nullptr || freopen(err.c_str(), "w", stderr) == nullptr)
             _exit(127);
+        if (opt.fileSizeLimit != 0) {
+            // A full disk: writes past the limit fail (the signal that would end the process is ignored).
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit lim = { opt.fileSizeLimit, opt.fileSizeLimit };
+            if (setrlimit(RLIMIT_FSIZE, &lim) != 0)
+                _exit(127);
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(exe.c_str()));
         for (const std::string& a : args)
@@ -38,9 +57,36 @@ int RunProgram(const std::string& exe, const std::vector<std::string>& args)
     return WEXITSTATUS(status);
 }
 
-int Quillmere(const std::vector<std::string>& args)
+int Quillmere(const std::vector<std::string>& args, const RunOptions& opt = RunOptions())
 {
-    return RunProgram(QUILLMERE_EXE, args);
+    return RunProgram(QUILLMERE_EXE, args, opt);
+}
+
+bool IsLink(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The names of temporary files left in the working directory.
+std::vector<std::string> TemporaryFiles()
+{
+    std::vector<std::string> names;
+    DIR* d = opendir(".");
+    while (struct dirent* e = readdir(d)) {
+        if (strncmp(e->d_name, ".qm-", 4) == 0)
+            names.push_back(e->d_name);
+    }
+    closedir(d);
+    return names;
+}
+
+std::string Joined(const std::vector<std::string>& args)
+{
+    std::string out;
+    for (const std::string& a : args)
+        out += a + " ";
+    return out;
 }
 
 bool Exists(const std::string& path)
@@ -131,45 +177,166 @@ protected:
     }
 };
 
-TEST_F(BatchRun, ExitStatusesAsTheShellSeesThem)
+static const char USAGE[] =
+    "usage: quillmere -cli2profile TEMPLATE CLI | -profile2cli TEMPLATE PROFILE | -export TEMPLATE"
+    " [-out FILE] [-log FILE]\n";
+
+TEST_F(BatchRun, ExitStatusesAndOneLineOnStderr)
 {
     ASSERT_EQ(0, CliToProfile("SIP OUTBOUND_PROXY PORT 5070\n", "p.profile"));
     ASSERT_TRUE(WriteWholeFile("bad.profile", "QZPR this is not a sealed profile"));
+    ASSERT_EQ(0, mkdir("adir", 0700));
+    // Too large to be a pack: refused by its size, before it is read (sparse, so it costs no disk).
+    ASSERT_TRUE(WriteWholeFile("huge.template", ""));
+    ASSERT_EQ(0, truncate("huge.template", 64 * 1024 * 1024 + 1));
+    // A damaged settings file is read as far as it is sound, without a word on any run.
+    ASSERT_TRUE(WriteWholeFile("s_app_cfg.ini", "[a\n=b\nfoo\n[[[\n\xff\xfe"));
     struct Case {
         std::vector<std::string> args;
         int status;
+        std::string stderrText;
     } cases[] = {
-        { { "x" }, 255 },                                             // no conversion named
-        { { "-out", "o.lst" }, 255 },                                 // an option but no conversion
-        { { "-cli2profile", "t.template" }, 255 },                    // incomplete
-        { { "-export", "missing.template" }, 254 },                   // template not loadable
-        { { "-export", "p.profile" }, 254 },                          // a profile is not a template
-        { { "-cli2profile", "t.template", "missing.cli" }, 253 },     // CLI file missing
-        { { "-profile2cli", "t.template", "bad.profile" }, 252 },     // damaged profile
-        { { "-profile2cli", "t.template", "t.template" }, 252 },      // a template is not a profile
-        { { "-export", "t.template", "-out", "no/such/dir.lst" }, 251 }, // output not creatable
-        { { "-export", "t.template" }, 0 },
+        { { "x" }, 255, USAGE },                                  // no conversion named
+        { { "-h" }, 255, USAGE },
+        { { "-out", "o.lst" }, 255, USAGE },                      // an option but no conversion
+        { { "-cli2profile", "t.template" }, 255, USAGE },         // incomplete
+        { { "-export", "missing.template" }, 254,
+          "quillmere: missing.template: cannot load the template: No such file or directory\n" },
+        { { "-export", "p.profile" }, 254,                        // a profile is not a template
+          "quillmere: p.profile: cannot load the template: not a sound template\n" },
+        { { "-export", "huge.template" }, 254,
+          "quillmere: huge.template: cannot load the template: too large to be a pack\n" },
+        { { "-cli2profile", "t.template", "missing.cli" }, 253,
+          "quillmere: missing.cli: cannot read the CLI file: No such file or directory\n" },
+        { { "-cli2profile", "t.template", "adir" }, 253,          // a directory is no CLI file
+          "quillmere: adir: cannot read the CLI file: Is a directory\n" },
+        { { "-profile2cli", "t.template", "bad.profile" }, 252,
+          "quillmere: bad.profile: cannot use the profile: not a sound profile\n" },
+        { { "-profile2cli", "t.template", "t.template" }, 252,    // a template is not a profile
+          "quillmere: t.template: cannot use the profile: not a sound profile\n" },
+        { { "-profile2cli", "t.template", "huge.template" }, 252,
+          "quillmere: huge.template: cannot use the profile: too large to be a pack\n" },
+        { { "-export", "t.template", "-out", "no/such/dir.lst" }, 251,
+          "quillmere: no/such/dir.lst: cannot write the output: No such file or directory\n" },
+        { { "-export", "t.template" }, 0, "" },
+        { { "-cli2profile", "t.template", "in.cli" }, 0, "" },
     };
     for (const Case& c : cases) {
-        std::string shown;
-        for (const std::string& a : c.args)
-            shown += a + " ";
-        EXPECT_EQ(c.status, Quillmere(c.args)) << shown;
+        RunOptions opt;
+        opt.stderrFile = "err.txt";
+        EXPECT_EQ(c.status, Quillmere(c.args, opt)) << Joined(c.args);
+        EXPECT_EQ(c.stderrText, ReadWholeFile("err.txt")) << Joined(c.args);
     }
-    // A run with arguments never makes the editor's working directories or its settings file.
+    // A run with arguments never makes the editor's working directories nor writes its settings.
     EXPECT_FALSE(Exists("tftp_log"));
     EXPECT_FALSE(Exists("profile"));
-    EXPECT_FALSE(Exists("s_app_cfg.ini"));
+    EXPECT_EQ("[a\n=b\nfoo\n[[[\n\xff\xfe", ReadWholeFile("s_app_cfg.ini"));
 }
 
-TEST_F(BatchRun, DamagedProfileLeavesEmptyOutputAndFailedLog)
+TEST_F(BatchRun, FailedRunsLeaveNoHalfWrittenOutput)
 {
+    // Every key of the template in a profile, and a template that selects every key, so that even an
+    // empty CLI file gives a profile far larger than the limit below.
+    ASSERT_EQ(0, RunProgram(DEFAULT_TEMPLATE_TOOL, { "t.template", "all.profile" }));
+    ASSERT_EQ(0, RunProgram(DEFAULT_TEMPLATE_TOOL, { "--select-all", "all.template" }));
+    ASSERT_TRUE(WriteWholeFile("empty.cli", ""));
     ASSERT_TRUE(WriteWholeFile("bad.profile", std::string(40, 'x')));
-    ASSERT_EQ(252, Quillmere({ "-profile2cli", "t.template", "bad.profile", "-log", "run.log" }));
-    bool ok = false;
-    EXPECT_EQ("", ReadWholeFile("bad.profile.cli", &ok));
-    EXPECT_TRUE(ok);
+    const rlim_t kFull = 4096; // the disk is full after this many bytes of any one file
+    struct Case {
+        std::vector<std::string> args; // the output is out.x, the log run.log
+        rlim_t limit;
+        int status;
+        const char* output; // the output afterwards; null: no output file
+    } cases[] = {
+        // The full disk: modes 2 and 3 leave an empty output, mode 1 none, so nothing older remains.
+        { { "-export", "t.template" }, kFull, 251, "" },
+        { { "-profile2cli", "t.template", "all.profile" }, kFull, 252, "" },
+        { { "-cli2profile", "all.template", "empty.cli" }, kFull, 253, nullptr },
+        // Inputs that fail: the same outcome.
+        { { "-profile2cli", "t.template", "bad.profile" }, 0, 252, "" },
+        { { "-cli2profile", "t.template", "missing.cli" }, 0, 253, nullptr },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteWholeFile("out.x", "older output\n"));
+        ASSERT_TRUE(WriteWholeFile("run.log", "Process completely - Ok\n"));
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), { "-out", "out.x", "-log", "run.log" });
+        RunOptions opt;
+        opt.fileSizeLimit = c.limit;
+        EXPECT_EQ(c.status, Quillmere(args, opt)) << Joined(args);
+        if (c.output == nullptr) {
+            EXPECT_FALSE(Exists("out.x")) << Joined(args);
+        } else {
+            bool ok = false;
+            EXPECT_EQ(c.output, ReadWholeFile("out.x", &ok)) << Joined(args);
+            EXPECT_TRUE(ok) << Joined(args);
+        }
+        EXPECT_EQ("Process completely - Failed\n", ReadWholeFile("run.log")) << Joined(args);
+        EXPECT_TRUE(TemporaryFiles().empty()) << Joined(args);
+    }
+    // A run that fails before its first line still replaces an older log.
+    ASSERT_TRUE(WriteWholeFile("run.log", "Process completely - Ok\n"));
+    EXPECT_EQ(254, Quillmere({ "-export", "missing.template", "-log", "run.log" }));
     EXPECT_EQ("Process completely - Failed\n", ReadWholeFile("run.log"));
+}
+
+TEST_F(BatchRun, OutputsThatAreNoPlainFilesAreKept)
+{
+    ASSERT_TRUE(WriteWholeFile("in.cli", "SIP OUTBOUND_PROXY PORT 5070\n"));
+    ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "in.cli", "-out", "in.profile" }));
+    struct Mode {
+        std::vector<std::string> args;
+        int refused; // the status when the output may not be written
+    } modes[] = {
+        { { "-export", "t.template" }, 251 },
+        { { "-profile2cli", "t.template", "in.profile" }, 252 },
+        { { "-cli2profile", "t.template", "in.cli" }, 253 },
+    };
+    for (const Mode& m : modes) {
+        auto run = [&](const std::string& out) {
+            std::vector<std::string> args = m.args;
+            args.insert(args.end(), { "-out", out });
+            return Quillmere(args);
+        };
+        std::string what = Joined(m.args);
+        ASSERT_EQ(0, run("plain.x")) << what;
+        std::string expected = WithoutHostLines(ReadWholeFile("plain.x"));
+
+        // A device is written in place, never replaced (the superuser included).
+        EXPECT_EQ(0, run("/dev/null")) << what;
+        struct stat st;
+        ASSERT_EQ(0, stat("/dev/null", &st));
+        EXPECT_TRUE(S_ISCHR(st.st_mode)) << what;
+
+        // A symbolic link keeps pointing where it did; the file it points to gets the result.
+        ASSERT_TRUE(WriteWholeFile("pointed.x", "older output\n"));
+        ASSERT_EQ(0, symlink("pointed.x", "link.x"));
+        EXPECT_EQ(0, run("link.x")) << what;
+        EXPECT_TRUE(IsLink("link.x")) << what;
+        EXPECT_EQ(expected, WithoutHostLines(ReadWholeFile("pointed.x"))) << what;
+        ASSERT_EQ(0, unlink("link.x"));
+
+        // A FIFO is written in place for the reader at its other end.
+        ASSERT_EQ(0, mkfifo("fifo.x", 0600));
+        std::string received;
+        std::thread reader([&] { received = ReadWholeFile("fifo.x"); });
+        EXPECT_EQ(0, run("fifo.x")) << what;
+        reader.join();
+        EXPECT_EQ(expected, WithoutHostLines(received)) << what;
+        ASSERT_EQ(0, lstat("fifo.x", &st));
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << what;
+        ASSERT_EQ(0, unlink("fifo.x"));
+
+        // A read-only file is refused, as it is by its mode bits, even for the superuser.
+        ASSERT_TRUE(WriteWholeFile("ro.x", "older output\n"));
+        ASSERT_EQ(0, chmod("ro.x", 0444));
+        EXPECT_EQ(m.refused, run("ro.x")) << what;
+        EXPECT_EQ("older output\n", ReadWholeFile("ro.x")) << what;
+        ASSERT_EQ(0, stat("ro.x", &st));
+        EXPECT_EQ(0444u, st.st_mode & 0777) << what;
+        ASSERT_EQ(0, unlink("ro.x"));
+    }
+    EXPECT_TRUE(TemporaryFiles().empty());
 }
 
 TEST_F(BatchRun, DefaultOutputNamesAndOptionBinding)
@@ -215,36 +382,52 @@ TEST_F(BatchRun, KeyListHasEveryValueNodeWithTrailingBlank)
 
 TEST_F(BatchRun, CliLinesAreLoggedExactly)
 {
-    std::string cli =
-        "# a comment\n"
-        "   # an indented comment\n"
-        "\n"
-        "SIP   OUTBOUND_PROXY  PORT   5070  \n"    // runs of blanks and trailing blanks
-        "sip outbound_proxy port 5071\r\n"        // names in any case, CRLF
-        "SIP\n"                                   // a directory: changes nothing, logged Ok
-        "SIP NO_SUCH_NAME 1\n"                    // unknown name
-        "SIP OUTBOUND_PROXY PORT abc\n"           // refused value: clears the key's selection
-        "SIP OUTBOUND_PROXY PORT 0 5072\n"        // index 0 of a single option
-        "SIP OUTBOUND_PROXY PORT 1 5073\n"        // index out of range: changes nothing
-        "SIP OUTBOUND_PROXY PORT x 5074\n"        // index that is no number: changes nothing
-        "SIP OUTBOUND_PROXY PORT 0 5075 extra";   // too many values, no line feed at the end
+    struct Line {
+        const char* text;   // one line of the CLI file
+        const char* logged; // its log line; null: none
+    } lines[] = {
+        { "# a comment", nullptr },
+        { "   # an indented comment", nullptr },
+        { "", "Can't find '' Key" },
+        { "SIP   OUTBOUND_PROXY  PORT   5070  ", "Set 'SIP OUTBOUND_PROXY PORT 5070' Ok" }, // blank runs
+        { "sip outbound_proxy port 5071\r", "Set 'sip outbound_proxy port 5071' Ok" },      // any case, CR LF
+        { "SIP", "Set 'SIP' Ok" },                       // a directory: changes nothing
+        // Only the names up to the one not found: what follows may be a mistyped password.
+        { "SIP NO_SUCH_NAME 1", "Can't find 'SIP NO_SUCH_NAME' Key" },
+        { "NET WAN PPPOE PPPOE_PASWORD MyTypoSecret", "Can't find 'NET WAN PPPOE PPPOE_PASWORD' Key" },
+        // A password is masked whole, blanks and all.
+        { "NET WAN PPPOE PPPOE_PASSWORD correct horse", "Set 'NET WAN PPPOE PPPOE_PASSWORD ********' Ok" },
+        { "SIP OUTBOUND_PROXY PORT abc", "Set 'SIP OUTBOUND_PROXY PORT abc' Failed" },
+        // A single option takes everything after its name as the value, or its index 0 and the value.
+        { "SIP OUTBOUND_PROXY PORT 0 5072", "Set 'SIP OUTBOUND_PROXY PORT 0 5072' Ok" },
+        { "SIP OUTBOUND_PROXY PORT 1 5072", "Set 'SIP OUTBOUND_PROXY PORT 1 5072' Failed" },
+        { "NET WAN PPPOE PPPOE_ACCOUNT 0 0 zero", "Set 'NET WAN PPPOE PPPOE_ACCOUNT 0 0 zero' Ok" },
+        // An option of eight instances: index and value; an index and a blank empties the instance.
+        { "IPSEC SHARE_KEY 1 ", "Set 'IPSEC SHARE_KEY 1 ' Ok" },
+        { "IPSEC SHARE_KEY 2 two words", "Set 'IPSEC SHARE_KEY 2 ********' Ok" },
+        { "IPSEC SHARE_KEY 5", "Set 'IPSEC SHARE_KEY ********' Ok" },       // one token: instance 0
+        { "IPSEC SHARE_KEY 8 x", "Set 'IPSEC SHARE_KEY 8 ********' Failed" }, // no instance 8
+        { "IPSEC SHARE_KEY x y", "Set 'IPSEC SHARE_KEY x ********' Failed" }, // no index
+        { "SIP OUTBOUND_PROXY PORT 5073", "Set 'SIP OUTBOUND_PROXY PORT 5073' Ok" },
+    };
+    std::string cli, log;
+    for (const Line& l : lines) {
+        cli += std::string(l.text) + "\n";
+        if (l.logged != nullptr)
+            log += std::string(l.logged) + "\n";
+    }
+    cli.pop_back(); // the last line without a line feed
     ASSERT_EQ(0, CliToProfile(cli, "p.profile"));
-    EXPECT_EQ("Can't find '' Key\n"
-              "Set 'SIP OUTBOUND_PROXY PORT 5070' Ok\n"
-              "Set 'sip outbound_proxy port 5071' Ok\n"
-              "Set 'SIP' Ok\n"
-              "Can't find 'SIP NO_SUCH_NAME 1' Key\n"
-              "Set 'SIP OUTBOUND_PROXY PORT abc' Failed\n"
-              "Set 'SIP OUTBOUND_PROXY PORT 0 5072' Ok\n"
-              "Set 'SIP OUTBOUND_PROXY PORT 1 5073' Failed\n"
-              "Set 'SIP OUTBOUND_PROXY PORT x 5074' Failed\n"
-              "Set 'SIP OUTBOUND_PROXY PORT 0 5075 extra' Failed\n"
-              "Process completely - Failed\n",
-              ReadWholeFile("cli.log"));
-    // The malformed lines after it changed nothing: the last good value stands, still selected.
+    EXPECT_EQ(log + "Process completely - Failed\n", ReadWholeFile("cli.log"));
+
+    // The values as set, in the CLI text the profile gives back.
     ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p.profile", "-out", "p.cli" }));
-    std::vector<std::string> lines = Lines(ReadWholeFile("p.cli"));
-    EXPECT_TRUE(Contains(lines, "SIP OUTBOUND_PROXY PORT  5072"));
+    std::vector<std::string> written = Lines(ReadWholeFile("p.cli"));
+    for (const char* expect : { "SIP OUTBOUND_PROXY PORT  5073", "NET WAN PPPOE PPPOE_PASSWORD  correct horse",
+                                "IPSEC SHARE_KEY  0 5", "IPSEC SHARE_KEY  1 ", "IPSEC SHARE_KEY  2 two words",
+                                // a value whose first word is "0" is written after its index
+                                "NET WAN PPPOE PPPOE_ACCOUNT  0 0 zero" })
+        EXPECT_TRUE(Contains(written, expect)) << expect;
 
     ASSERT_EQ(0, CliToProfile("SIP OUTBOUND_PROXY PORT 5070\n", "q.profile"));
     EXPECT_EQ("Set 'SIP OUTBOUND_PROXY PORT 5070' Ok\nProcess completely - Ok\n", ReadWholeFile("cli.log"));
@@ -262,35 +445,72 @@ TEST_F(BatchRun, LongLinesAreReadWhole)
               ReadWholeFile("cli.log"));
 }
 
-TEST_F(BatchRun, PasswordsAreMaskedInTheLogButNotInTheCliText)
-{
-    ASSERT_EQ(0, CliToProfile("NET WAN PPPOE PPPOE_PASSWORD s3cret\n", "p.profile"));
-    std::string log = ReadWholeFile("cli.log");
-    EXPECT_EQ(std::string::npos, log.find("s3cret")) << log;
-    EXPECT_EQ("Set 'NET WAN PPPOE PPPOE_PASSWORD ********' Ok\nProcess completely - Ok\n", log);
-    ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p.profile", "-out", "p.cli" }));
-    EXPECT_TRUE(Contains(Lines(ReadWholeFile("p.cli")), "NET WAN PPPOE PPPOE_PASSWORD  s3cret"));
-}
-
 TEST_F(BatchRun, ProfileCliProfileRoundTrip)
 {
-    ASSERT_EQ(0, CliToProfile("SIP OUTBOUND_PROXY PORT 5070\n"
-                              "NET WAN PPPOE PPPOE_ACCOUNT someone\n"
-                              "NET WAN PPPOE PPPOE_PASSWORD s3cret\n",
-                              "p1.profile"));
+    // A template that selects every key (so that table rows, which carry no selection of their own,
+    // reach the profile) and the CLI text of every key and table row of a profile, with some instances
+    // of a multi-instance password and some table rows filled and emptied on top.
+    ASSERT_EQ(0, RunProgram(DEFAULT_TEMPLATE_TOOL, { "--select-all", "t.template", "all.profile" }));
+    ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "all.profile", "-out", "c0.cli" }));
+    std::string c0 = ReadWholeFile("c0.cli") +
+                     "IPSEC SHARE_KEY 0 first key\n"
+                     "IPSEC SHARE_KEY 1 \n"
+                     "IPSEC SHARE_KEY 7 last\n"
+                     "CALLER_FILTER FILTER 2 1 10.1.2.3 255.255.0.0\n"
+                     "CALLER_FILTER FILTER 3 0  \n"
+                     "ROUTE ROUTE 1 10.0.0.0 255.0.0.0 10.0.0.1 1\n"
+                     "PHONE_BOOK PHONE_BOOK 4 (desk) () (10.0.0.9) (5060)\n";
+    ASSERT_TRUE(WriteWholeFile("c0.cli", c0));
+
+    ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "c0.cli", "-out", "p1.profile", "-log", "1.log" }));
     ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p1.profile", "-out", "c1.cli" }));
     ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "c1.cli", "-out", "p2.profile", "-log", "2.log" }));
-    // Key leaves read back; table rows, whose values hold blanks, are refused and change nothing.
-    std::vector<std::string> log = Lines(ReadWholeFile("2.log"));
-    EXPECT_TRUE(Contains(log, "Set 'SIP OUTBOUND_PROXY PORT 5070' Ok"));
-    EXPECT_TRUE(Contains(log, "Set 'NET WAN PPPOE PPPOE_ACCOUNT someone' Ok"));
-    EXPECT_TRUE(Contains(log, "Set 'NET WAN PPPOE PPPOE_PASSWORD ********' Ok"));
     ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p2.profile", "-out", "c2.cli" }));
+    EXPECT_EQ(ReadWholeFile("p1.profile"), ReadWholeFile("p2.profile"));
     std::string c1 = WithoutHostLines(ReadWholeFile("c1.cli"));
     EXPECT_EQ(c1, WithoutHostLines(ReadWholeFile("c2.cli")));
-    EXPECT_EQ(ReadWholeFile("p1.profile"), ReadWholeFile("p2.profile"));
-    EXPECT_TRUE(Contains(Lines(c1), "SIP OUTBOUND_PROXY PORT  5070"));
-    EXPECT_TRUE(Contains(Lines(c1), "NET WAN PPPOE PPPOE_ACCOUNT  someone"));
+    for (const char* expect : { "IPSEC SHARE_KEY  0 first key", "IPSEC SHARE_KEY  1 ", "IPSEC SHARE_KEY  7 last",
+                                "CALLER_FILTER FILTER  2 1 10.1.2.3 255.255.0.0", "CALLER_FILTER FILTER  3 0  ",
+                                "ROUTE ROUTE  1 10.0.0.0 255.0.0.0 10.0.0.1 1",
+                                "PHONE_BOOK PHONE_BOOK  4 (desk) () (10.0.0.9) (5060)" })
+        EXPECT_TRUE(Contains(Lines(c1), expect)) << expect;
+
+    // Every line read back, in both rounds. The one exception: the digit map's node counts 60 rows
+    // while its table holds 50, so rows 50 to 59 are shown empty and refuse any value.
+    for (const char* log : { "1.log", "2.log" }) {
+        for (const std::string& line : Lines(ReadWholeFile(log))) {
+            bool ok = line.size() > 4 && line.compare(line.size() - 4, 4, "' Ok") == 0;
+            if (!ok && line != "Process completely - Failed") {
+                EXPECT_EQ(0u, line.rfind("Set 'DIGITMAP DIGITMAP 5", 0)) << log << ": " << line;
+            }
+        }
+    }
+}
+
+TEST_F(BatchRun, ValuesThatCannotStandInALineAreLeftOut)
+{
+    struct Case {
+        const char* key;   // a text key of instance 0
+        const char* value; // a value the CLI text cannot carry
+        const char* path;  // the option's path
+    } cases[] = {
+        { "PppoeUser", "someone\nNET WAN PPPOE PPPOE_PASSWORD injected", "NET WAN PPPOE PPPOE_ACCOUNT" },
+        { "PppoeUser", "someone\rinjected", "NET WAN PPPOE PPPOE_ACCOUNT" },
+        { "PppoePassword", "two  blanks", "NET WAN PPPOE PPPOE_PASSWORD" }, // would read back with one
+        { "PppoePassword", " leading", "NET WAN PPPOE PPPOE_PASSWORD" },
+        { "PppoePassword", "trailing ", "NET WAN PPPOE PPPOE_PASSWORD" },
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(0, RunProgram(DEFAULT_TEMPLATE_TOOL, { "t.template", "v.profile", c.key, c.value }));
+        ASSERT_TRUE(WriteWholeFile("v.cli", "older output\n"));
+        EXPECT_EQ(0, Quillmere({ "-profile2cli", "t.template", "v.profile", "-out", "v.cli", "-log", "v.log" }));
+        std::string log = ReadWholeFile("v.log");
+        EXPECT_EQ("Can't write '" + std::string(c.path) + " ********' Value\nProcess completely - Failed\n", log);
+        std::string cli = ReadWholeFile("v.cli");
+        EXPECT_EQ(std::string::npos, cli.find("injected")) << c.value;
+        EXPECT_EQ(std::string::npos, cli.find(std::string(c.path) + " ")) << c.value;
+        EXPECT_NE(std::string::npos, cli.find("SIP OUTBOUND_PROXY PORT  5060\n")); // the rest is there
+    }
 }
 
 TEST_F(BatchRun, BinaryAndXmlProfilesGiveTheSameCliText)

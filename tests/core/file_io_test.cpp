@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -273,4 +274,142 @@ TEST_F(FileIo, ListDirMatchesTheLastComponent)
     EXPECT_EQ(0, File_ListDir(nullptr, &names));
     EXPECT_EQ(0, File_ListDir("*", nullptr));
     PtrArray_Destroy(&names, true);
+}
+
+TEST_F(FileIo, OnlyRegularFilesAreReplacedAndLinksAreFollowed)
+{
+    ASSERT_TRUE(WriteWholeFile("real", "old contents"));
+    ASSERT_EQ(0, symlink("real", "link"));
+    ASSERT_EQ(0, symlink("later", "dangling"));
+    ASSERT_EQ(0, mkdir("sub", 0700));
+    ASSERT_EQ(0, symlink("../real", "sub/up"));
+    ASSERT_TRUE(WriteWholeFile("ro", "protected"));
+    ASSERT_EQ(0, chmod("ro", 0444));
+    ASSERT_TRUE(WriteWholeFile("ro-target", "protected too"));
+    ASSERT_EQ(0, chmod("ro-target", 0444));
+    ASSERT_EQ(0, symlink("ro-target", "ro-link"));
+    ASSERT_EQ(0, symlink("loop", "loop"));
+    struct Case {
+        const char* path;     // what the writer is given
+        bool written;         // File_Write answers true
+        const char* receiver; // the file that must hold the result, read afterwards
+        const char* expect;   // its contents afterwards
+    } cases[] = {
+        {"link", true, "real", "new"},          // the link's file gets the contents
+        {"sub/up", true, "real", "new"},        // a relative link resolves from its own directory
+        {"dangling", true, "later", "new"},     // a dangling link's missing file is created
+        {"ro", false, "ro", "protected"},       // a read-only file is refused, even for the superuser
+        {"ro-link", false, "ro-target", "protected too"},
+        {"loop", false, "loop", nullptr},       // a link loop is refused
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteWholeFile("real", "old contents")) << c.path;
+        EXPECT_EQ(c.written, File_Write(c.path, "new", 3)) << c.path;
+        if (c.expect != nullptr) {
+            EXPECT_EQ(c.expect, ReadWholeFile(c.receiver)) << c.path;
+        }
+    }
+    struct stat st;
+    for (const char* name : {"link", "dangling", "sub/up", "ro-link"}) {
+        ASSERT_EQ(0, lstat(name, &st)) << name;
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << name; // links stay links
+    }
+    ASSERT_EQ(0, stat("ro", &st));
+    EXPECT_EQ(0444u, st.st_mode & 0777);
+    EXPECT_FALSE(File_MayWrite("ro"));
+    EXPECT_FALSE(File_MayWrite("sub"));
+    EXPECT_FALSE(File_MayWrite("missing"));
+    EXPECT_TRUE(File_MayWrite("real"));
+
+    // A replaced file keeps its permission bits.
+    ASSERT_EQ(0, chmod("real", 0600));
+    ASSERT_TRUE(File_Write("real", "again", 5));
+    ASSERT_EQ(0, stat("real", &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777);
+    EXPECT_EQ((std::set<std::string>{"real", "link", "dangling", "later", "sub", "ro", "ro-target", "ro-link",
+                                     "loop"}),
+              Entries()); // no temporary file left behind
+}
+
+TEST_F(FileIo, DevicesAndFifosAreWrittenInPlace)
+{
+    ASSERT_TRUE(File_Write("/dev/null", "discarded", 9));
+    struct stat st;
+    ASSERT_EQ(0, stat("/dev/null", &st));
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_TRUE(File_Remove("/dev/null")); // nothing regular to delete; the device stays
+    ASSERT_EQ(0, stat("/dev/null", &st));
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+    ASSERT_EQ(0, mkfifo("pipe", 0600));
+    std::string received;
+    std::thread reader([&] { received = ReadWholeFile("pipe"); });
+    const std::string data = Pattern(10000);
+    EXPECT_TRUE(File_Write("pipe", data.data(), (int)data.size()));
+    reader.join();
+    EXPECT_EQ(data, received);
+    ASSERT_EQ(0, lstat("pipe", &st));
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(std::set<std::string>{"pipe"}, Entries());
+}
+
+TEST_F(FileIo, OutputsCommitOrLeaveTheTargetAsAsked)
+{
+    struct Case {
+        bool commit; // commit, or abandon
+        bool empty;  // abandon leaving an empty file
+        const char* expect;
+    } cases[] = {
+        {true, false, "new"},
+        {false, false, "old"}, // abandoned: the old file as it was
+        {false, true, ""},     // abandoned empty: no older contents stay to be mistaken for new ones
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteWholeFile("out", "old"));
+        FileOutput out;
+        ASSERT_TRUE(FileOutput_Open(&out, "out"));
+        ASSERT_EQ(3u, fwrite("new", 1, 3, out.file));
+        EXPECT_EQ("old", ReadWholeFile("out")); // nothing shows before the end
+        EXPECT_TRUE(c.commit ? FileOutput_Commit(&out) : FileOutput_Abandon(&out, c.empty));
+        EXPECT_EQ(nullptr, out.file);
+        EXPECT_EQ(c.expect, ReadWholeFile("out"));
+        EXPECT_EQ(std::set<std::string>{"out"}, Entries());
+    }
+    FileOutput out;
+    ASSERT_EQ(0, mkdir("d", 0700));
+    EXPECT_FALSE(FileOutput_Open(&out, "d"));
+    EXPECT_EQ(EISDIR, out.error);
+    EXPECT_FALSE(FileOutput_Open(&out, "no/such/dir"));
+    EXPECT_EQ(ENOENT, out.error);
+    EXPECT_TRUE(FileOutput_Abandon(&out, true)); // a record that never opened is ignored
+}
+
+TEST_F(FileIo, RemoveDeletesOnlyRegularFilesItMayWrite)
+{
+    ASSERT_TRUE(WriteWholeFile("plain", "x"));
+    ASSERT_TRUE(WriteWholeFile("target", "x"));
+    ASSERT_EQ(0, symlink("target", "link"));
+    ASSERT_TRUE(WriteWholeFile("ro", "x"));
+    ASSERT_EQ(0, chmod("ro", 0444));
+    ASSERT_EQ(0, mkfifo("pipe", 0600));
+    ASSERT_EQ(0, mkdir("d", 0700));
+    struct Case {
+        const char* path;
+        bool answer;
+        const char* gone; // the name that no longer exists afterwards, if any
+    } cases[] = {
+        {"plain", true, "plain"},
+        {"link", true, "target"}, // the link's file goes, the link stays
+        {"missing", true, nullptr},
+        {"ro", false, nullptr},
+        {"pipe", true, nullptr},  // not a regular file: left alone
+        {"d", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.answer, File_Remove(c.path)) << c.path;
+        if (c.gone != nullptr) {
+            EXPECT_FALSE(File_Exists(c.gone)) << c.path;
+        }
+    }
+    EXPECT_EQ((std::set<std::string>{"link", "ro", "pipe", "d"}), Entries());
 }

@@ -1,18 +1,28 @@
-// write_default_template PATH: writes the default template (the built-in key table, command tree and
-// message tables with the values of a new factory-default store) to PATH, for tests, fixtures and
-// benchmarks. The scratch store "temp._ini_" is made and removed in the working directory; the
-// key-definition file that store creation normally rewrites is left alone. Exit code 0 on success.
+// write_default_template [--select-all] PATH [PROFILE [KEY VALUE]...]: writes the default template (the
+// built-in key table, command tree and message tables with the values of a new factory-default store)
+// to PATH, for tests, fixtures and benchmarks, with --select-all selecting every key in it; with PROFILE also the profile of every key of that template, after
+// instance 0 of each named text key got the value given (as it is, line breaks included). The scratch store
+// "temp._ini_" is made and removed in the working directory; the key-definition file that store
+// creation normally rewrites is left alone. Exit code 0 on success.
 #include "config/cli_builtin_tree.h"
 #include "config/cli_value.h"
 #include "config/factory_defaults.h"
+#include "config/key_table.h"
 #include "config/pack_document.h"
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s PATH\n", argc > 0 ? argv[0] : "write_default_template");
+    bool selectAll = argc > 1 && strcmp(argv[1], "--select-all") == 0;
+    if (selectAll) {
+        argv[1] = argv[0];
+        argv++;
+        argc--;
+    }
+    if (argc < 2 || (argc > 2 && argc % 2 == 0)) {
+        fprintf(stderr, "usage: %s [--select-all] PATH [PROFILE [KEY VALUE]...]\n", argc > 0 ? argv[0] : "write_default_template");
         return 2;
     }
     cli_init();
@@ -22,11 +32,33 @@ int main(int argc, char** argv)
     PackDocument_Reset(&doc);
     bool ok = PackDocument_WriteDefaultTemplate(&doc, argv[1]);
     PackDocument_Free(&doc);
+    if (ok && selectAll) {
+        ok = PackDocument_LoadFile(&doc, argv[1]);
+        for (int key = 0; ok && key < g_keyCount; key++)
+            PackDocument_SetKeyFlag(&doc, key, 1);
+        ok = ok && PackDocument_WriteTemplateWithFlags(&doc, argv[1]);
+        PackDocument_Free(&doc);
+    }
+    const char* failed = ok ? nullptr : argv[1];
+    if (ok && argc >= 3) {
+        ok = PackDocument_LoadFile(&doc, argv[1]);
+        g_cliStore = &doc.store;
+        for (int a = 3; ok && a + 1 < argc; a += 2) {
+            int key = 0;
+            while (key < g_keyCount && strcmp(g_keyTable[key].name, argv[a]) != 0)
+                key++;
+            ok = cli_set_key_text(key, 0, argv[a + 1]) == 1;
+        }
+        ok = ok && PackDocument_SaveProfileAll(&doc, argv[2]);
+        g_cliStore = nullptr;
+        PackDocument_Free(&doc);
+        failed = ok ? nullptr : argv[2];
+    }
     KeyDef_FreeList();
     g_keepKeyDefs = false;
     cli_exit();
     if (!ok) {
-        fprintf(stderr, "write_default_template: cannot write %s\n", argv[1]);
+        fprintf(stderr, "write_default_template: cannot write %s\n", failed);
         return 1;
     }
     return 0;
