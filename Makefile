@@ -1,5 +1,6 @@
 # make test  installs what is missing, builds, and runs the whole suite twice: the plain build and the
-#            build with AddressSanitizer and UndefinedBehaviorSanitizer.
+#            build with AddressSanitizer and UndefinedBehaviorSanitizer; then runs every libFuzzer target
+#            for TEST_FUZZ_SECONDS (default 20) on a sanitizer build made with clang.
 # make run   installs what is missing, builds and starts the editor.
 # make fuzz  builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 30).
 JOBS ?= $(shell nproc)
@@ -8,7 +9,9 @@ CTEST_FLAGS = --output-on-failure --no-tests=error -j $(JOBS) --timeout 300
 XVFB = xvfb-run -a -s "-screen 0 1280x1024x24"
 LSAN = suppressions=$(CURDIR)/tests/lsan.supp
 
-.PHONY: all deps build build-asan test test-plain test-asan run fuzz clean
+TEST_FUZZ_SECONDS ?= 20
+
+.PHONY: all deps build build-asan build-fuzz test test-plain test-asan test-fuzz run fuzz clean
 
 all: build
 
@@ -32,15 +35,20 @@ test-asan: build-asan
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=$(LSAN) $(XVFB) ctest --test-dir build-asan $(CTEST_FLAGS)
 
-test: test-plain test-asan
+build-fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_SANITIZE=ON -DQUILLMERE_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+
+test-fuzz: build-fuzz
+	@echo "== fuzz targets"
+	@bash tests/fuzz/run.sh build-fuzz $(TEST_FUZZ_SECONDS)
+
+test: test-plain test-asan test-fuzz
 
 run: build
 	@./build/app/quillmere
 
-fuzz:
-	@bash scripts/install-deps.sh --fuzz
-	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_SANITIZE=ON -DQUILLMERE_FUZZ=ON >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+fuzz: build-fuzz
 	@bash tests/fuzz/run.sh build-fuzz $(or $(FUZZ_SECONDS),30)
 
 clean:
