@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include <cstdio>
+
 struct PtrArray;
 
 // The status of one file.
