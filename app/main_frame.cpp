@@ -8,6 +8,7 @@
 #include "resources/images.h"
 #include "widgets/gui_util.h"
 #include "widgets/log_grid.h"
+#include "widgets/tftp_log_frame.h"
 
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -121,6 +122,9 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
     cli_init();
     g_appCfg.Load();
     cli_build_option_tree(0, 0);
+
+    m_tftpLog = new C_TftpLogFrame(this, "TFTP LOG");
+    SetAutoLayout(true);
 }
 
 C_VantrelFrame::~C_VantrelFrame()
