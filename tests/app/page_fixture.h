@@ -14,6 +14,7 @@
 #include "config/cli_value.h"
 #include "config/key_ids.h"
 #include "config/pack_document.h"
+#include "core/wx_text.h"
 #include "editor_fixture.h"
 #include "support/recording_sink.h"
 
