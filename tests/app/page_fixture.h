@@ -26,6 +26,7 @@ protected:
     {
         EditorTest::SetUp();
         m_frame = new C_VantrelFrame(nullptr, "Quillmere", 800, 600);
+        Gui_ProcessEvents(); // the window gets its size and layout first
         ShowList_Free();
         g_showAliasNames = true;
         g_showUncheckedItems = true;
@@ -76,7 +77,11 @@ protected:
     }
 
     // One clear selection flag per key of the current table.
-    static void AllocFlags() { PackDocument_AllocImage(&g_mainFrame->m_doc, 16); }
+    static void AllocFlags()
+    {
+        PackDocument_AllocImage(&g_mainFrame->m_doc, 16);
+        g_mainFrame->m_doc.holdsTemplate = 1;
+    }
 
     static void WriteShowList(const std::string& text)
     {
