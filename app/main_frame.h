@@ -11,6 +11,11 @@
 
 class C_LogGrid;
 class C_TftpLogFrame;
+class C_VantrelCheckBox;
+class C_VantrelPage;
+class wxCommandEvent;
+class wxGrid;
+struct ConfigTreeNode;
 class wxNotebook;
 class wxToolBar;
 
@@ -65,6 +70,40 @@ public:
 
     void BuildMenuBar();
     void BuildToolBar(); // the window has no toolbar when it cannot be made
+
+    // --- the pages (pages.cpp) ---
+    // Builds a page per top-level node of the open tree on the empty notebook (pages of nodes that the
+    // major-entries filter hides stay out of it, hidden), after rewriting "names.txt" and applying the
+    // filter; then remembers the controls' values, echoes the ticked options and lists the hidden ones.
+    void BuildPages();
+    // Deletes every page with its controls and forgets every node's controls.
+    void ClearPages();
+    // Lays out one top-level node on its page and sets the page's scroll bars.
+    void LayoutPage(ConfigTreeNode* top, C_VantrelPage* page);
+    // Lays out a node (its row and editor) and a directory's children below it; y moves below them and
+    // the extent grows. Skipped with its subtree while unchecked items are not shown and none is ticked.
+    void LayoutNode(ConfigTreeNode* node, C_VantrelPage* page, int& x, int& y, int& maxWidth,
+                    int& maxHeight, bool isTop);
+    // The node's selection box at (x, y), ticked as its keys are selected; y moves below it.
+    C_VantrelCheckBox* BuildCheckRow(ConfigTreeNode* node, wxWindow* parent, int& x, int& y, int& maxWidth,
+                                     int& maxHeight, bool isTop);
+    // The node's value editor beside its selection box on the row at y; y moves below it.
+    void BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, int& x, int& y, int& maxWidth,
+                            int& maxHeight);
+    // y := below the window plus the row gap; the extent grows to the window's right and the new y.
+    void AccumulateExtent(wxWindow* window, int x, int& y, int& maxWidth, int& maxHeight);
+    // The next control number (50000, 50001, ... in layout order); back to 50000 instead of overflowing.
+    int NextControlId();
+    // The node or a node below it is selected in the open document.
+    bool HasCheckedItem(ConfigTreeNode* node);
+    // Row labels of the tone table (tone names) and the long-distance tables ("block_row").
+    void SetGridRowLabels(ConfigTreeNode* master, wxGrid* grid);
+    // Grey background of a tone table's first row of every four and of every other 20 rows of the
+    // long-distance tables.
+    void ShadeGridRow(ConfigTreeNode* member, wxGrid* grid, int row, int column);
+    // Every selection box's click: the node's subtree of boxes follows the new state. A box without a
+    // node is ignored.
+    void OnSelectAll(wxCommandEvent& event);
 
     int m_nextControlId;        // next id for controls made at run time
     int m_charWidth;            // character width of the page being laid out

@@ -1,0 +1,136 @@
+// The four controls the editor's pages are made of, each a toolkit control with one item record that
+// binds it to its command-tree node and the main window: the record carries the tooltip and the status
+// line text, and remembers the value the control showed when the pages were built or last read back.
+// Whenever a bound control gets the keyboard focus (by click, by Tab or by SetFocus) or is clicked, the
+// main window's status line shows what it edits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <wx/checkbox.h>
+#include <wx/grid.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+class C_VantrelFrame;
+struct ConfigTreeNode;
+
+// Kinds of bound control.
+enum VantrelItemKind {
+    ITEM_TEXT = 0,
+    ITEM_SPIN = 1,
+    ITEM_CHECK = 2,
+    ITEM_GRID = 3
+};
+
+// The item record inside every bound control. Texts are the program's bytes.
+class C_VantrelItem {
+public:
+    C_VantrelItem(); // every field empty or null
+    // Kind 0, empty value, 0, 0; the tooltip and status text of the node: for the master of a group of
+    // two or more members one tooltip line per member ("name: description") and "Table: " with the
+    // descriptions joined by " | "; otherwise GetHint and "name: hint".
+    C_VantrelItem(C_VantrelFrame* owner, ConfigTreeNode* node);
+    ~C_VantrelItem();
+
+    // The node's description, and " (min - max)" for a key leaf whose key has a range.
+    static std::string GetHint(ConfigTreeNode* node);
+    // The owner's status line (field 0) := the status text; nothing without an owner or status bar.
+    void ShowStatus();
+    // The same with a formatted text (at most 1023 characters).
+    void ShowStatusF(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    C_VantrelFrame* m_owner;  // main window whose status line shows the texts
+    std::string m_tooltip;    // tooltip of the control
+    std::string m_statusText; // status line text of the control
+    ConfigTreeNode* m_node;   // bound node (the group master for a grid)
+    int32_t m_kind;           // VantrelItemKind
+    std::string m_textValue;  // text of a text field as last shown or read back
+    int32_t m_intValue;       // value of a spin field as last shown or read back
+    uint8_t m_boolValue;      // state of a check box as last shown or read back
+    int m_controlId;          // the control's number in its page build (50000, 50001, ...); the
+                              // toolkit's own window id is a separate, valid one
+};
+
+// A text field bound to a node; it is the node's editor.
+class C_VantrelTextCtrl : public wxTextCtrl {
+public:
+    C_VantrelTextCtrl(); // for creation by class name: no window, empty item
+    C_VantrelTextCtrl(C_VantrelFrame* owner, ConfigTreeNode* node, wxWindow* parent, int id,
+                      const wxString& value, const wxPoint& pos, const wxSize& size);
+    ~C_VantrelTextCtrl() override;
+
+    void SetFocus() override; // the toolkit's focus, then the status line
+    void OnLeftDown(wxMouseEvent& event);
+
+    C_VantrelItem m_item;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(C_VantrelTextCtrl);
+};
+
+// A spin field bound to a node; it is the node's editor. The pages never make one.
+class C_VantrelSpinCtrl : public wxSpinCtrl {
+public:
+    C_VantrelSpinCtrl();
+    C_VantrelSpinCtrl(C_VantrelFrame* owner, ConfigTreeNode* node, wxWindow* parent, int id,
+                      const wxString& value, const wxPoint& pos, const wxSize& size, int min, int max);
+    ~C_VantrelSpinCtrl() override;
+
+    void SetFocus() override;
+    void OnLeftDown(wxMouseEvent& event);
+
+    C_VantrelItem m_item;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(C_VantrelSpinCtrl);
+};
+
+// A check box: a node's selection box, or (isValueBox) its value box, the node's editor, ticked when
+// the node's value of instance 0 reads as a non-zero number.
+class C_VantrelCheckBox : public wxCheckBox {
+public:
+    C_VantrelCheckBox();
+    C_VantrelCheckBox(C_VantrelFrame* owner, ConfigTreeNode* node, wxWindow* parent, int id,
+                      const wxString& label, const wxPoint& pos, const wxSize& size, bool isValueBox);
+    ~C_VantrelCheckBox() override;
+
+    void SetFocus() override;
+    void OnLeftDown(wxMouseEvent& event);
+    // The state differs from the one remembered in the item.
+    bool IsModified() const;
+
+    C_VantrelItem m_item;
+    uint8_t m_isValueBox; // 1: the node's value box; 0: its selection box
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(C_VantrelCheckBox);
+};
+
+// The grid of an option group, a column per member; it is the editor of the master and every member.
+class C_VantrelGrid : public wxGrid {
+public:
+    C_VantrelGrid();
+    C_VantrelGrid(C_VantrelFrame* owner, ConfigTreeNode* node, wxWindow* parent, int id, const wxPoint& pos,
+                  const wxSize& size);
+    ~C_VantrelGrid() override;
+
+    void SetFocus() override; // the grid's focus, then the status of the cursor's column
+    void OnSelectCell(wxGridEvent& event);
+    void OnLeftDown(wxMouseEvent& event); // not connected by the constructor
+    // "name: hint" of the group member of the column (its tree name); nothing outside the group.
+    void ShowColumnStatus(int column);
+    // The cell's text, "" outside the grid.
+    std::string GetCellValueSafe(int row, int column);
+    // While the grid is shown: one row down and back, one column right and back, where such a row or
+    // column exists; this ends a cell edit in progress and stores its text in the cell.
+    void NudgeCursor();
+
+    C_VantrelItem m_item;
+
+private:
+    void OnFocus(wxFocusEvent& event);
+
+    wxDECLARE_DYNAMIC_CLASS(C_VantrelGrid);
+};
