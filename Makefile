@@ -1,12 +1,14 @@
 # make test  installs what is missing, builds, and runs the whole suite twice: the plain build and the
 #            build with AddressSanitizer and UndefinedBehaviorSanitizer.
-# make run   installs what is missing, builds and starts the editor.
+# make run   installs what is missing, builds and starts the editor in build/run (its working directory,
+#            with a default template written there on the first run).
 # make fuzz  builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 30).
 JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure --no-tests=error -j $(JOBS) --timeout 300
 # The GUI tests get their display from a virtual X server for the whole run.
 XVFB = xvfb-run -a -s "-screen 0 1280x1024x24"
 LSAN = suppressions=$(CURDIR)/tests/lsan.supp
+RUN_DIR = build/run
 
 .PHONY: all deps build build-asan test test-plain test-asan run fuzz clean
 
@@ -35,7 +37,14 @@ test-asan: build-asan
 test: test-plain test-asan
 
 run: build
-	@./build/app/quillmere
+	@mkdir -p $(RUN_DIR)
+	@test -f $(RUN_DIR)/default.template || ./build/tests/write_default_template $(RUN_DIR)/default.template
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  cd $(RUN_DIR) && $(CURDIR)/build/app/quillmere; \
+	else \
+	  echo "make run: no display here, so the editor runs on a virtual X display (xvfb-run) where it cannot be seen; Ctrl-C ends it"; \
+	  cd $(RUN_DIR) && $(XVFB) $(CURDIR)/build/app/quillmere; \
+	fi
 
 fuzz:
 	@bash scripts/install-deps.sh --fuzz

@@ -1,5 +1,8 @@
-// The program's entry. With any argument it runs one batch conversion on wxBase alone and ends
-// with that conversion's exit code; no display is needed and no window is made.
+// The program's entry. With any argument it runs one batch conversion on wxBase alone and ends with that
+// conversion's exit code; no display is needed and no window is made. Without arguments it starts the
+// editor on the full toolkit, which needs a display (without one it says so and ends with a
+// non-zero code).
+#include "app/application.h"
 #include "config/batch.h"
 
 #include <cstdio>
@@ -15,7 +18,8 @@ int main(int argc, char** argv)
         }
         Batch_Run(argc, argv); // ends the process
     }
-    fprintf(stderr, "quillmere: the editor window is not part of this build; "
-                    "run a batch conversion (-cli2profile, -profile2cli or -export)\n");
-    return 1;
+    // The application object is made here, not by a factory registered before main: a registered factory
+    // would also be used by the batch start-up above and would start the GUI toolkit there.
+    wxApp::SetInstance(new C_VantrelApp());
+    return wxEntry(argc, argv);
 }

@@ -32,11 +32,15 @@ quillmere_wx_target(wx_gui "std")
 add_library(wx::base ALIAS wx_base)
 add_library(wx::gui ALIAS wx_gui)
 
-# quillmere_library(name [NO_GUI] [DEPS ...]): a static library of every source in the calling folder.
-# NO_GUI compiles it with wxUSE_GUI=0, so a GUI class there is a compile error.
+# quillmere_library(name [NO_GUI] [DEPS ...] [EXCLUDE file ...]): a static library of every source in the
+# calling folder except the files EXCLUDE names (a program's own entry, for one). NO_GUI compiles it with
+# wxUSE_GUI=0, so a GUI class there is a compile error.
 function(quillmere_library name)
-  cmake_parse_arguments(L "NO_GUI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "NO_GUI" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(f IN LISTS L_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(srcs)
     add_library(${name} STATIC ${srcs} ${hdrs})

@@ -15,8 +15,9 @@ const AppCfgKey g_appCfgKeys[APPCFG_COUNT] = {
 };
 
 AppCfg g_appCfg;
-PtrArray g_showList = {};
-PtrArray g_hiddenPages = {};
+// Both lists are ready for use (unlimited, grow step 10) before any start-up runs.
+PtrArray g_showList = { 0, 0, -1, 10, nullptr };
+PtrArray g_hiddenPages = { 0, 0, -1, 10, nullptr };
 
 // ---------------------------------------------------------------------------------------------
 // Working directories

@@ -233,6 +233,21 @@ TEST_F(BatchRun, ExitStatusesAndOneLineOnStderr)
     EXPECT_EQ("[a\n=b\nfoo\n[[[\n\xff\xfe", ReadWholeFile("s_app_cfg.ini"));
 }
 
+// Without arguments the program is the editor, which needs a display: without one it says so in one
+// line, ends with a failure and leaves the working directory as it was.
+TEST_F(BatchRun, EditorWithoutDisplaySaysSoAndFails)
+{
+    RunOptions opt;
+    opt.stderrFile = "err.txt";
+    EXPECT_EQ(255, Quillmere({}, opt));
+    std::vector<std::string> err = Lines(ReadWholeFile("err.txt"));
+    ASSERT_EQ(1u, err.size());
+    EXPECT_NE(std::string::npos, err[0].find("no display")) << err[0];
+    EXPECT_FALSE(Exists("tftp_log"));
+    EXPECT_FALSE(Exists("profile"));
+    EXPECT_FALSE(Exists("s_app_cfg.ini"));
+}
+
 TEST_F(BatchRun, FailedRunsLeaveNoHalfWrittenOutput)
 {
     // Every key of the template in a profile, and a template that selects every key, so that even an

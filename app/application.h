@@ -1,0 +1,26 @@
+// The application object: the editor's start-up on the toolkit and its exit. The choice between batch
+// mode and the editor is made by the program's entry before the toolkit starts, so the application object
+// only ever starts the editor.
+#pragma once
+
+#include <wx/app.h>
+
+class C_VantrelApp : public wxApp {
+public:
+    ~C_VantrelApp() override;
+
+    // Starts the toolkit on the display. Without one it says so in one line on stderr and answers false
+    // (the program then ends with a non-zero code).
+    bool Initialize(int& argc, wxChar** argv) override;
+
+    // The editor's start-up: the socket system, the empty hidden-page list, the show list, the working
+    // directories, the main window (800 x 600, maximised) and the version banner on its console. wxApp's
+    // own command-line parsing is not run. Answers true.
+    bool OnInit() override;
+    // Stops the socket system (harmless when it is stopped already); answers 0.
+    int OnExit() override;
+};
+
+extern C_VantrelApp* g_app; // set by the start-up; nothing reads it
+
+#define APP_BANNER "$yQuillmere$< V $y%s$<\n" // with the version

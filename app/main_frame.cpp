@@ -1,0 +1,190 @@
+#include "app/main_frame.h"
+
+#include "config/app_settings.h"
+#include "config/cli_builtin_tree.h"
+#include "config/cli_value.h"
+#include "core/ptr_array.h"
+#include "core/wx_text.h"
+
+#include <wx/artprov.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/splitter.h>
+#include <wx/toolbar.h>
+
+// ---------------------------------------------------------------------------------------------------
+// Globals
+
+C_VantrelFrame* g_mainFrame = nullptr;
+wxFont g_frameFont;
+bool g_showAliasNames = true;
+bool g_showUncheckedItems = true;
+
+// ---------------------------------------------------------------------------------------------------
+// Constants
+
+namespace {
+
+struct MenuItemRow {
+    int id;            // 0: a separator
+    const char* label;
+};
+
+struct ToolRow {
+    int id;
+    const char* picture; // the image's resource name
+    const char* tooltip;
+};
+
+const MenuItemRow kFileMenu[] = {
+    { CMD_OPEN_TEMPLATE, "Open Template (&O)" },
+    { CMD_SAVE_TEMPLATE, "Save Template (&S)" },
+    { 0, nullptr },
+    { CMD_IMPORT_PROFILE, "Import Profile (&I)" },
+    { CMD_EXPORT_PROFILE, "Export Profile (&X)" },
+    { CMD_EXPORT_PROFILE_XML, "Export Profile XML (&M)" },
+};
+
+const MenuItemRow kTemplateMenu[] = {
+    { CMD_UNCHECK_ALL, "Uncheck All (&U)" },
+    { CMD_MAJOR_ENTRIES, "Show Major/All Entries (&N)" },
+    { CMD_ALIAS_NAMES, "Display Alias/CLI Names (&A)" },
+    { CMD_UNCHECKED_ITEMS, "Show/Hide Unchecked Items (&C)" },
+};
+
+const MenuItemRow kHelpMenu[] = {
+    { CMD_ABOUT, "About (&A)" },
+};
+
+const ToolRow kTools[] = {
+    { CMD_TOOL_OPEN_TEMPLATE, "#3002", "Open Template" },
+    { CMD_TOOL_SAVE_TEMPLATE, "#3003", "Save Template" },
+    { CMD_TOOL_IMPORT_PROFILE, "#3007", "Import Profile" },
+    { CMD_TOOL_EXPORT_PROFILE, "#3006", "Export Profile" },
+    { CMD_TOOL_EXPORT_PROFILE_XML, "#3008", "Export Profile XML" },
+};
+
+template <size_t N>
+wxMenu* MakeMenu(const MenuItemRow (&rows)[N])
+{
+    wxMenu* menu = new wxMenu();
+    for (const MenuItemRow& row : rows) {
+        if (row.label == nullptr)
+            menu->AppendSeparator();
+        else
+            menu->Append(row.id, Text_ToWx(row.label));
+    }
+    return menu;
+}
+
+} // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(C_VantrelFrame, wxFrame);
+
+// ---------------------------------------------------------------------------------------------------
+// Construction and destruction
+
+C_VantrelFrame::C_VantrelFrame()
+{
+    Init();
+}
+
+C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int width, int height)
+    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(width, height), wxDEFAULT_FRAME_STYLE,
+              "frame")
+{
+    Init();
+    g_frameFont = GetFont();
+    m_majorOnly = true;
+    BuildMenuBar();
+    CreateStatusBar(1, wxSTB_SIZEGRIP, MAIN_STATUS_BAR_ID, "status_line");
+    BuildToolBar();
+
+    wxSplitterWindow* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                                      wxSP_3D, "splitter");
+    m_notebook = new wxNotebook(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+    m_notebook->SetAutoLayout(true);
+    m_notebook->SetBackgroundColour(wxColour(220, 220, 220));
+    m_notebook->SetFont(g_frameFont);
+    wxPanel* console = new wxPanel(splitter, wxID_ANY);
+    splitter->SplitVertically(m_notebook, console, MAIN_SASH_POSITION);
+
+    Centre(wxBOTH);
+    Maximize(true);
+    Show(true);
+
+    cli_init();
+    g_appCfg.Load();
+    cli_build_option_tree(0, 0);
+
+}
+
+C_VantrelFrame::~C_VantrelFrame()
+{
+    g_appCfg.Save();
+    // From here on no console call reaches this window: its console view may already be gone.
+    if (g_mainFrame == this)
+        g_mainFrame = nullptr;
+    if (Console_GetTarget() == this)
+        Console_SetTarget(nullptr);
+    cli_exit();
+    // An open document is closed with the window; the CLI layer no longer points at its store.
+    if (g_cliStore == &m_doc.store)
+        g_cliStore = nullptr;
+    PackDocument_Free(&m_doc);
+    ShowList_Free();
+    // The hidden pages are windows of this window's tree: they are not freed here.
+    PtrArray_Destroy(&g_hiddenPages, false);
+}
+
+void C_VantrelFrame::Init()
+{
+    m_nextControlId = 0;
+    m_charWidth = 0;
+    m_charHeight = 0;
+    m_loaded = false;
+    m_fileName.clear();
+    m_modified = false;
+    m_notebook = nullptr;
+    m_majorOnly = false;
+    m_console = nullptr;
+    m_tftpLog = nullptr;
+    m_toolBar = nullptr;
+    g_mainFrame = this;
+    Console_SetTarget(this);
+    SetTimeFormat(MAIN_TIME_PREFIX);
+    AllocBuffer(1024);
+    SetKeepNewline(false);
+    PackDocument_Reset(&m_doc);
+}
+
+void C_VantrelFrame::OutputLine(const char* line)
+{
+    (void)line;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Menus and toolbar
+
+void C_VantrelFrame::BuildMenuBar()
+{
+    wxMenuBar* bar = new wxMenuBar();
+    bar->Append(MakeMenu(kFileMenu), Text_ToWx("File (&F)"));
+    bar->Append(MakeMenu(kTemplateMenu), Text_ToWx("Template (&T)"));
+    bar->Append(MakeMenu(kHelpMenu), Text_ToWx("Help (&H)"));
+    SetMenuBar(bar);
+}
+
+void C_VantrelFrame::BuildToolBar()
+{
+    m_toolBar = CreateToolBar(wxTB_HORIZONTAL, MAIN_TOOLBAR_ID, "toolbar");
+    if (m_toolBar == nullptr)
+        return;
+    for (const ToolRow& tool : kTools) {
+        m_toolBar->AddTool(tool.id, wxEmptyString, wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_TOOLBAR, wxSize(MAIN_TOOL_SIZE, MAIN_TOOL_SIZE)),
+                           Text_ToWx(tool.tooltip), wxITEM_NORMAL);
+    }
+    m_toolBar->SetToolBitmapSize(wxSize(MAIN_TOOL_SIZE, MAIN_TOOL_SIZE));
+    m_toolBar->Realize();
+}

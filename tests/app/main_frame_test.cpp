@@ -1,0 +1,175 @@
+// The main window: what its construction builds, the CLI layer and settings it starts, and what its
+// destruction saves, empties and stops. Each test deletes its window directly at the end.
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/splitter.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include "config/app_settings.h"
+#include "config/cli_tree.h"
+#include "config/cli_value.h"
+#include "core/ptr_array.h"
+#include "net/net_system.h"
+#include "editor_fixture.h"
+
+namespace {
+
+class MainFrameTest : public EditorTest {
+protected:
+    static C_VantrelFrame* Open() { return new C_VantrelFrame(nullptr, "Quillmere", 800, 600); }
+    static void Close() { delete g_mainFrame; }
+};
+
+struct MenuRow {
+    int id; // wxID_SEPARATOR for a separator
+    const char* label;
+};
+
+void ExpectMenu(wxMenuBar* bar, int index, const char* title, const std::vector<MenuRow>& rows)
+{
+    SCOPED_TRACE(title);
+    EXPECT_EQ(title, bar->GetMenuLabel(index));
+    wxMenu* menu = bar->GetMenu(index);
+    ASSERT_EQ(rows.size(), menu->GetMenuItemCount());
+    for (size_t i = 0; i < rows.size(); i++) {
+        wxMenuItem* item = menu->FindItemByPosition(i);
+        EXPECT_EQ(rows[i].id, item->GetId()) << i;
+        if (rows[i].id == wxID_SEPARATOR)
+            continue;
+        EXPECT_EQ(rows[i].label, item->GetItemLabel()) << i;
+        EXPECT_EQ(wxITEM_NORMAL, item->GetKind()) << i;
+        EXPECT_EQ("", item->GetHelp()) << i;
+    }
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
+{
+    C_VantrelFrame* frame = Open();
+    Gui_ProcessEvents();
+
+    EXPECT_EQ("Quillmere", frame->GetTitle());
+    EXPECT_EQ("frame", frame->GetName());
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_TRUE(frame->IsMaximized()); // without a window manager the size stays; the state is kept
+    EXPECT_EQ(frame, g_mainFrame);
+    EXPECT_EQ(frame, Console_GetTarget());
+
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(nullptr, bar);
+    ASSERT_EQ(3u, bar->GetMenuCount());
+    ExpectMenu(bar, 0, "File (&F)",
+               { { 1, "Open Template (&O)" }, { 3, "Save Template (&S)" }, { wxID_SEPARATOR, "" },
+                 { 7, "Import Profile (&I)" }, { 5, "Export Profile (&X)" }, { 6, "Export Profile XML (&M)" } });
+    ExpectMenu(bar, 1, "Template (&T)",
+               { { 10, "Uncheck All (&U)" }, { 11, "Show Major/All Entries (&N)" },
+                 { 12, "Display Alias/CLI Names (&A)" }, { 13, "Show/Hide Unchecked Items (&C)" } });
+    ExpectMenu(bar, 2, "Help (&H)", { { 15, "About (&A)" } });
+
+    wxToolBar* tools = frame->GetToolBar();
+    ASSERT_NE(nullptr, tools);
+    EXPECT_EQ(tools, frame->m_toolBar);
+    EXPECT_EQ(1688, tools->GetId());
+    EXPECT_EQ("toolbar", tools->GetName());
+    const MenuRow toolRows[] = {
+        { 17, "Open Template" }, { 18, "Save Template" }, { 21, "Import Profile" },
+        { 19, "Export Profile" }, { 20, "Export Profile XML" },
+    };
+    ASSERT_EQ(5, tools->GetToolsCount());
+    for (int i = 0; i < 5; i++) {
+        const wxToolBarToolBase* tool = tools->GetToolByPos(i);
+        EXPECT_EQ(toolRows[i].id, tool->GetId()) << i;
+        EXPECT_EQ(toolRows[i].label, tool->GetShortHelp()) << i;
+        EXPECT_EQ("", tool->GetLabel()) << i;
+        EXPECT_EQ(wxITEM_NORMAL, tool->GetKind()) << i;
+        EXPECT_TRUE(tool->GetNormalBitmap().IsOk()) << i;
+    }
+    EXPECT_EQ(wxSize(32, 32), tools->GetToolBitmapSize());
+
+    wxStatusBar* status = frame->GetStatusBar();
+    ASSERT_NE(nullptr, status);
+    EXPECT_EQ(1, status->GetFieldsCount());
+    EXPECT_EQ("status_line", status->GetName());
+
+    ASSERT_NE(nullptr, frame->m_notebook);
+    EXPECT_EQ(0u, frame->m_notebook->GetPageCount());
+    EXPECT_EQ(wxColour(220, 220, 220), frame->m_notebook->GetBackgroundColour());
+    wxSplitterWindow* splitter = wxDynamicCast(frame->m_notebook->GetParent(), wxSplitterWindow);
+    ASSERT_NE(nullptr, splitter);
+    EXPECT_EQ("splitter", splitter->GetName());
+    EXPECT_EQ(wxSPLIT_VERTICAL, splitter->GetSplitMode());
+    EXPECT_EQ(frame->m_notebook, splitter->GetWindow1());
+    EXPECT_EQ(400, splitter->GetSashPosition());
+
+    EXPECT_FALSE(frame->m_loaded);
+    EXPECT_EQ("", frame->m_fileName);
+    EXPECT_FALSE(frame->m_modified);
+    EXPECT_TRUE(frame->m_majorOnly);
+    EXPECT_TRUE(g_showAliasNames);
+    EXPECT_TRUE(g_showUncheckedItems);
+    Close();
+}
+
+TEST_F(MainFrameTest, ConstructionStartsTheCliLayerOnTheBuiltInTree)
+{
+    Open();
+    ASSERT_NE(nullptr, g_cliRoot);
+    EXPECT_EQ(35, PtrArray_Count(&g_cliRoot->children));
+    EXPECT_EQ(1u, g_netInitialized);
+    EXPECT_TRUE(g_appCfg.IsLoaded());
+    EXPECT_EQ("./tftp_log", g_appCfg.GetString(APPCFG_TFTP_DIR));
+    EXPECT_FALSE(wxFileExists(APP_SETTINGS_FILE)); // written at the end, not at the start
+    Close();
+}
+
+// The settings file after the window is gone: both keys, whatever the file held before.
+TEST_F(MainFrameTest, DestructionSavesTheSettings)
+{
+    const std::string both = "AppCfgTftpDir=./tftp_log\nAppCfgProfileDir=./profile\n";
+    struct Case {
+        const char* before; // null: no file
+        std::string after;
+        const char* why;
+    } cases[] = {
+        { nullptr, both, "the first exit creates the file with the defaults" },
+        { "AppCfgProfileDir=/srv/p\n", "AppCfgProfileDir=/srv/p\nAppCfgTftpDir=./tftp_log\n",
+          "a missing key is added with its default, the other kept" },
+        { "AppCfgTftpDir=$HOME/logs\nAppCfgProfileDir=/srv/p\n",
+          "AppCfgTftpDir=$HOME/logs\nAppCfgProfileDir=/srv/p\n", "values are kept as written" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        remove(APP_SETTINGS_FILE);
+        if (c.before != nullptr) {
+            ASSERT_TRUE(WriteWholeFile(APP_SETTINGS_FILE, c.before));
+        }
+        Open();
+        Close();
+        EXPECT_EQ(c.after, ReadWholeFile(APP_SETTINGS_FILE));
+    }
+}
+
+TEST_F(MainFrameTest, DestructionEmptiesTheListsAndStopsTheCliLayer)
+{
+    C_VantrelFrame* frame = Open();
+    char line[] = "SIP  Phone calls";
+    ASSERT_TRUE(ShowList_ParseLine(line));
+    ASSERT_EQ(0, PtrArray_Add(&g_hiddenPages, frame->m_notebook)); // a window: it must not be freed
+    Close();
+
+    EXPECT_EQ(nullptr, g_mainFrame);
+    EXPECT_EQ(nullptr, Console_GetTarget());
+    EXPECT_EQ(0, PtrArray_Count(&g_showList));
+    EXPECT_EQ(0, PtrArray_Count(&g_hiddenPages));
+    EXPECT_EQ(10, g_hiddenPages.growStep); // ready for the next window
+    EXPECT_EQ(nullptr, g_cliRoot);
+    EXPECT_EQ(0u, g_netInitialized);
+    // No window any more: the console functions do nothing.
+    Console_PrintfTimestamped("after the window\n");
+    Console_OutputLine("after the window");
+}
