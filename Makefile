@@ -1,5 +1,6 @@
 # make test  installs what is missing, builds, and runs the whole suite twice: the plain build and the
-#            build with AddressSanitizer and UndefinedBehaviorSanitizer.
+#            build with AddressSanitizer and UndefinedBehaviorSanitizer; then runs every libFuzzer target
+#            for TEST_FUZZ_SECONDS (default 20) on a sanitizer build made with clang.
 # make run   installs what is missing, builds and starts the editor in build/run (its working directory,
 #            with a default template written there on the first run).
 # make fuzz  builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 30).
@@ -10,7 +11,9 @@ XVFB = xvfb-run -a -s "-screen 0 1280x1024x24"
 LSAN = suppressions=$(CURDIR)/tests/lsan.supp
 RUN_DIR = build/run
 
-.PHONY: all deps build build-asan test test-plain test-asan run fuzz clean
+TEST_FUZZ_SECONDS ?= 20
+
+.PHONY: all deps build build-asan build-fuzz test test-plain test-asan test-fuzz run fuzz clean
 
 all: build
 
@@ -34,7 +37,15 @@ test-asan: build-asan
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=$(LSAN) $(XVFB) ctest --test-dir build-asan $(CTEST_FLAGS)
 
-test: test-plain test-asan
+build-fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_SANITIZE=ON -DQUILLMERE_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+
+test-fuzz: build-fuzz
+	@echo "== fuzz targets"
+	@bash tests/fuzz/run.sh build-fuzz $(TEST_FUZZ_SECONDS)
+
+test: test-plain test-asan test-fuzz
 
 run: build
 	@mkdir -p $(RUN_DIR)
@@ -46,10 +57,7 @@ run: build
 	  cd $(RUN_DIR) && $(XVFB) $(CURDIR)/build/app/quillmere; \
 	fi
 
-fuzz:
-	@bash scripts/install-deps.sh --fuzz
-	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_SANITIZE=ON -DQUILLMERE_FUZZ=ON >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+fuzz: build-fuzz
 	@bash tests/fuzz/run.sh build-fuzz $(or $(FUZZ_SECONDS),30)
 
 clean:

@@ -5,8 +5,9 @@
 #include "config/cli_value.h"
 #include "core/ptr_array.h"
 #include "core/wx_text.h"
+#include "resources/images.h"
+#include "widgets/gui_util.h"
 
-#include <wx/artprov.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -95,6 +96,7 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
               "frame")
 {
     Init();
+    Gui_SetAppIcon(this);
     g_frameFont = GetFont();
     m_majorOnly = true;
     BuildMenuBar();
@@ -103,6 +105,7 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
 
     wxSplitterWindow* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                                       wxSP_3D, "splitter");
+    Gui_SetLayout(splitter, this, 0, 0, 0, 0, 0);
     m_notebook = new wxNotebook(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
     m_notebook->SetAutoLayout(true);
     m_notebook->SetBackgroundColour(wxColour(220, 220, 220));
@@ -110,6 +113,7 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
     wxPanel* console = new wxPanel(splitter, wxID_ANY);
     splitter->SplitVertically(m_notebook, console, MAIN_SASH_POSITION);
 
+    SetAutoLayout(true);
     Centre(wxBOTH);
     Maximize(true);
     Show(true);
@@ -182,7 +186,7 @@ void C_VantrelFrame::BuildToolBar()
     if (m_toolBar == nullptr)
         return;
     for (const ToolRow& tool : kTools) {
-        m_toolBar->AddTool(tool.id, wxEmptyString, wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_TOOLBAR, wxSize(MAIN_TOOL_SIZE, MAIN_TOOL_SIZE)),
+        m_toolBar->AddTool(tool.id, wxEmptyString, Res_LoadBitmap(tool.picture, wxSize(MAIN_TOOL_SIZE, MAIN_TOOL_SIZE)),
                            Text_ToWx(tool.tooltip), wxITEM_NORMAL);
     }
     m_toolBar->SetToolBitmapSize(wxSize(MAIN_TOOL_SIZE, MAIN_TOOL_SIZE));

@@ -793,7 +793,8 @@ bool made_in_mode(uint8_t marks, int withoutRtpCli, int grouped)
 
 int32_t key_count(int32_t key)
 {
-    return key >= 0 && key < g_keyCount ? g_keyTable[key].count : 0;
+    const KeyInfoRow* row = KeyTable_Row(key);
+    return row != nullptr ? row->count : 0;
 }
 
 ConfigTreeNode* make_child(ConfigTreeNode* parent, const BuiltinChild& c, int withoutRtpCli, int grouped);
@@ -858,7 +859,8 @@ ConfigTreeNode* make_child(ConfigTreeNode* parent, const BuiltinChild& c, int wi
     case BT_KIND_BOOL: {
         int32_t def = c.defaultInt;
         if (c.key >= 0) {
-            def = c.key < g_keyCount ? g_keyTable[c.key].defaultInt : 0;
+            const KeyInfoRow* row = KeyTable_Row(c.key);
+            def = row != nullptr ? row->defaultInt : 0;
         }
         return cli_new_bool_node(parent, c.name, handler, c.msgId, def, c.count);
     }
@@ -885,7 +887,8 @@ void cli_build_option_tree(int withoutRtpCli, int grouped)
 
 ConfigTreeNode* cli_new_key_leaf_msg(ConfigTreeNode* parent, const char* name, int32_t key, int32_t msgId)
 {
-    if (key < 0 || key >= g_keyCount) {
+    const KeyInfoRow* row = KeyTable_Row(key);
+    if (row == nullptr) {
         return nullptr;
     }
     int32_t first = 0;
@@ -897,16 +900,15 @@ ConfigTreeNode* cli_new_key_leaf_msg(ConfigTreeNode* parent, const char* name, i
     if (!node) {
         return nullptr;
     }
-    const KeyInfoRow& row = g_keyTable[key];
     node->keyIndex = key;
     node->msgId = msgId;
-    node->valueType = row.type;
+    node->valueType = row->type;
     node->count = count;
     node->instanceBase = first;
-    node->elemSize = row.elemSize;
-    node->hasRange = row.hasRange;
-    node->min = row.minValue;
-    node->max = row.maxValue;
+    node->elemSize = row->elemSize;
+    node->hasRange = row->hasRange;
+    node->min = row->minValue;
+    node->max = row->maxValue;
     return node;
 }
 

@@ -65,7 +65,7 @@ bool is_text_op(uint32_t op)
 
 bool key_ok(int32_t key)
 {
-    return key >= 0 && key < g_keyCount;
+    return KeyTable_Row(key) != nullptr;
 }
 
 bool key_instance_ok(int32_t key, int32_t instance)

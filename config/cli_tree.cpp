@@ -46,7 +46,7 @@ static int32_t copy_upper(char out[CLI_NAME_MAX + 1], const char* text)
 
 static const KeyInfoRow* key_row(int32_t key)
 {
-    return (key >= 0 && key < g_keyCount && g_keyTable != nullptr) ? &g_keyTable[key] : nullptr;
+    return KeyTable_Row(key);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -203,7 +203,7 @@ static bool parse_int32(const char* text, int32_t* out)
 
 bool cli_key_valid(int32_t key)
 {
-    return key >= 0 && key < g_keyCount && g_keyTable != nullptr;
+    return KeyTable_Row(key) != nullptr;
 }
 
 bool cli_index_valid(ConfigTreeNode* node, int32_t index)

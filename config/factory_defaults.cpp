@@ -14,6 +14,8 @@
 #include "config/key_table.h"
 #include "config/profile_access.h"
 #include "core/file_io.h"
+#include "core/sys_util.h"
+#include "core/text.h"
 #include "net/net_system.h"
 
 bool g_defaultsToStore = false;
@@ -69,7 +71,7 @@ enum {
 
 static bool IsKey(int key)
 {
-    return key >= 0 && key < g_keyCount && g_keyTable != nullptr;
+    return KeyTable_Row(key) != nullptr;
 }
 
 static bool IsTextType(int type)
@@ -124,43 +126,13 @@ static void PutText(IniFile* store, int key, int index, const char* text, int32_
     RecordText(key, index, text, extra);
 }
 
-// A text element of the store into a new heap buffer (default on a failed read); null when out of memory.
-static char* ReadText(IniFile* store, int key, int index)
-{
-    if (!IsKey(key) || g_keyTable[key].elemSize < 0)
-        return nullptr;
-    char* text = (char*)calloc((size_t)g_keyTable[key].elemSize + 1, 1);
-    if (text != nullptr)
-        Profile_GetString(store, key, index, text);
-    return text;
-}
-
 // A dotted IPv4 text as a 32-bit number (first byte highest); false unless it is four numbers 0..255.
 static bool ParseIpv4(const char* text, uint32_t* out)
 {
-    uint32_t address = 0;
-    const char* p = text;
-    for (int part = 0; part < 4; part++) {
-        if (part > 0) {
-            if (*p != '.')
-                return false;
-            p++;
-        }
-        if (*p < '0' || *p > '9')
-            return false;
-        uint32_t number = 0;
-        int digits = 0;
-        while (*p >= '0' && *p <= '9') {
-            number = number * 10 + (uint32_t)(*p - '0');
-            if (++digits > 3 || number > 255)
-                return false;
-            p++;
-        }
-        address = address << 8 | number;
-    }
-    if (*p != '\0')
+    uint8_t b[4];
+    if (!Ip_Parse(text, b))
         return false;
-    *out = address;
+    *out = Bytes4_Pack(b[0], b[1], b[2], b[3]);
     return true;
 }
 
@@ -564,8 +536,8 @@ void Defaults_SetDialingPlan(IniFile* store)
 void Defaults_SetIpsecLocalGroup(IniFile* store)
 {
     // The LAN's network, read before the category is reset; an address that does not parse counts as 0.
-    char* ip = ReadText(store, KEY_LanIp, 0);
-    char* mask = ReadText(store, KEY_LanMask, 0);
+    char* ip = Profile_NewString(store, KEY_LanIp, 0);
+    char* mask = Profile_NewString(store, KEY_LanMask, 0);
     uint32_t address = 0, netmask = 0;
     if (ip == nullptr || !ParseIpv4(ip, &address))
         address = 0;

@@ -2,6 +2,7 @@
 #include "config/ini_file.h"
 
 #include "config/key_table.h"
+#include "core/byte_order.h"
 
 #include <cerrno>
 #include <climits>
@@ -18,32 +19,6 @@ enum {
 };
 
 static const char INI_MAGIC[2] = {'Q', 'Z'};
-
-// --- little-endian fields ---
-
-static void PutU16(uint8_t* p, uint32_t v)
-{
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-}
-
-static void PutU32(uint8_t* p, uint32_t v)
-{
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-    p[2] = (uint8_t)(v >> 16);
-    p[3] = (uint8_t)(v >> 24);
-}
-
-static uint32_t GetU32(const uint8_t* p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
-
-static uint16_t GetU16(const uint8_t* p)
-{
-    return (uint16_t)(p[0] | (p[1] << 8));
-}
 
 static uint32_t RecordStart(uint32_t keyCount)
 {
@@ -209,31 +184,31 @@ static void EncodeHeader(const IniFileHeader* h, uint8_t* out)
     out[3] = h->versionMinor;
     memcpy(out + 4, h->signature, INI_SIGNATURE_FIELD);
     out[4 + INI_SIGNATURE_FIELD - 1] = '\0';
-    PutU32(out + 16, h->recordStart);
-    PutU32(out + 20, h->keyCount);
-    PutU32(out + 24, h->created);
+    Le_PutU32(out + 16, h->recordStart);
+    Le_PutU32(out + 20, h->keyCount);
+    Le_PutU32(out + 24, h->created);
 }
 
 static void EncodeRecord(const IniKeyRecord* r, uint8_t* out)
 {
-    PutU32(out, (uint32_t)r->id);
+    Le_PutU32(out, (uint32_t)r->id);
     memcpy(out + 4, r->name, INI_NAME_FIELD);
     out[4 + INI_NAME_FIELD - 1] = '\0';
-    PutU16(out + 30, 0);
-    PutU32(out + 32, (uint32_t)r->type);
-    PutU32(out + 36, (uint32_t)r->elemSize);
-    PutU32(out + 40, (uint32_t)r->count);
+    Le_PutU16(out + 30, 0);
+    Le_PutU32(out + 32, (uint32_t)r->type);
+    Le_PutU32(out + 36, (uint32_t)r->elemSize);
+    Le_PutU32(out + 40, (uint32_t)r->count);
 }
 
 static void DecodeRecord(const uint8_t* in, IniKeyRecord* r)
 {
-    r->id = (int32_t)GetU32(in);
+    r->id = (int32_t)Le_GetU32(in);
     memcpy(r->name, in + 4, INI_NAME_FIELD);
     r->name[INI_NAME_FIELD - 1] = '\0';
-    r->reserved = GetU16(in + 30);
-    r->type = (int32_t)GetU32(in + 32);
-    r->elemSize = (int32_t)GetU32(in + 36);
-    r->count = (int32_t)GetU32(in + 40);
+    r->reserved = Le_GetU16(in + 30);
+    r->type = (int32_t)Le_GetU32(in + 32);
+    r->elemSize = (int32_t)Le_GetU32(in + 36);
+    r->count = (int32_t)Le_GetU32(in + 40);
 }
 
 // Writes n zero bytes at the current position; false when a write falls short.
@@ -274,8 +249,8 @@ int IniFile_WriteLayout(IniFile* ini)
     ok = IniFile_Seek(ini, 0) && IniFile_Write(ini, buf, INI_HEADER_SIZE) == INI_HEADER_SIZE;
     for (uint32_t i = 0; i < n && ok; i++) {
         uint64_t recordOffset = ini->valueOffsets[i] - INI_RECORD_SIZE;
-        PutU32(buf, (uint32_t)ini->records[i].id);
-        PutU32(buf + 4, (uint32_t)(recordOffset - r));
+        Le_PutU32(buf, (uint32_t)ini->records[i].id);
+        Le_PutU32(buf + 4, (uint32_t)(recordOffset - r));
         ok = IniFile_Write(ini, buf, INI_INDEX_ENTRY_SIZE) == INI_INDEX_ENTRY_SIZE;
     }
     if (ok)
@@ -298,6 +273,43 @@ int IniFile_WriteLayout(IniFile* ini)
             ok = false;
     }
     return ok ? INI_OK : INI_IO_FAILED;
+}
+
+uint8_t* IniFile_MakeImage(const char* signature, const KeyInfoRow* rows, int count, int64_t maxSize,
+                           int64_t* size)
+{
+    if (size != nullptr)
+        *size = 0;
+    if (rows == nullptr || size == nullptr || count < 0)
+        return nullptr;
+    IniFile ini;
+    if (IniFile_Setup(&ini, signature, 1, 0, count) != INI_OK)
+        return nullptr;
+    bool ok = true;
+    for (int i = 0; i < count && ok; i++) {
+        const KeyInfoRow* row = &rows[i];
+        ok = IniFile_DefineKey(&ini, i, row->name, row->type, row->elemSize, row->count) == INI_OK;
+        if (ok)
+            ini.records[i].id = row->id;
+    }
+    uint64_t total = ini.nextFree;
+    uint8_t* image = nullptr;
+    if (ok && maxSize >= 0 && total <= (uint64_t)maxSize)
+        image = (uint8_t*)calloc((size_t)total, 1);
+    if (image != nullptr) {
+        ini.image = image;
+        ini.imageSize = total;
+        ini.position = 0;
+        if (IniFile_WriteLayout(&ini) != INI_OK) {
+            free(image);
+            image = nullptr;
+        }
+        ini.image = nullptr;
+    }
+    IniFile_FreeLayout(&ini);
+    if (image != nullptr)
+        *size = (int64_t)total;
+    return image;
 }
 
 int IniFile_Open(IniFile* ini, const char* path)
@@ -353,9 +365,9 @@ int IniFile_ReadLayout(IniFile* ini)
     h->versionMinor = buf[3];
     memcpy(h->signature, buf + 4, INI_SIGNATURE_FIELD);
     h->signature[INI_SIGNATURE_FIELD - 1] = '\0';
-    h->recordStart = GetU32(buf + 16);
-    h->keyCount = GetU32(buf + 20);
-    h->created = GetU32(buf + 24);
+    h->recordStart = Le_GetU32(buf + 16);
+    h->keyCount = Le_GetU32(buf + 20);
+    h->created = Le_GetU32(buf + 24);
     uint32_t n = h->keyCount;
 
     // A key count whose index alone would not fit in the store is refused before anything is
@@ -374,7 +386,7 @@ int IniFile_ReadLayout(IniFile* ini)
     for (uint32_t i = 0; i < n; i++) {
         if (IniFile_Read(ini, buf, INI_INDEX_ENTRY_SIZE) != INI_INDEX_ENTRY_SIZE)
             return INI_IO_FAILED;
-        ini->valueOffsets[i] = (uint64_t)h->recordStart + GetU32(buf + 4) + INI_RECORD_SIZE;
+        ini->valueOffsets[i] = (uint64_t)h->recordStart + Le_GetU32(buf + 4) + INI_RECORD_SIZE;
     }
     for (uint32_t i = 0; i < n; i++) {
         if (!IniFile_Seek(ini, ini->valueOffsets[i] - INI_RECORD_SIZE) ||
@@ -478,7 +490,7 @@ bool IniFile_GetInt(IniFile* ini, int id, int index, int32_t* out)
     uint8_t buf[4];
     if (!SeekReadElement(ini, id, index) || IniFile_Read(ini, buf, 4) != 4)
         return false;
-    *out = (int32_t)GetU32(buf);
+    *out = (int32_t)Le_GetU32(buf);
     return true;
 }
 
@@ -529,7 +541,7 @@ bool IniFile_SetInt(IniFile* ini, int id, int index, int32_t value)
     if (index < 0 || index >= ini->records[id].count)
         return true;
     uint8_t buf[4];
-    PutU32(buf, (uint32_t)value);
+    Le_PutU32(buf, (uint32_t)value);
     return WriteElement(ini, id, index, buf, 4);
 }
 

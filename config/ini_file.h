@@ -97,6 +97,11 @@ void IniFile_SetKeyName(IniKeyRecord* record, const char* name);
 // Writes header, index, every record and zero values, then flushes (and, for a created file,
 // gives it its name). 0; -7 when a key was never defined; -1 when a write fell short.
 int IniFile_WriteLayout(IniFile* ini);
+// A new zeroed memory image (the caller frees it) of a version 1.0 store laid out for the rows: header,
+// index, one record per row (with the row's id) and zero values, as IniFile_WriteLayout writes a file.
+// Null when a row cannot be laid out, the image would pass maxSize bytes, or memory runs out.
+uint8_t* IniFile_MakeImage(const char* signature, const struct KeyInfoRow* rows, int count, int64_t maxSize,
+                           int64_t* size);
 // Resets the object and opens an existing store file; -4 when it cannot be opened, else the
 // result of IniFile_ReadLayout (on an error nothing stays attached).
 int IniFile_Open(IniFile* ini, const char* path);

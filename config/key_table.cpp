@@ -23,15 +23,16 @@ static bool NameIsValid(const char* name)
     return len >= 1 && len <= KEY_NAME_MAX;
 }
 
-// Validates the current table and fills in every row's derived fields. The rows after a
-// faulty one are still completed, so an invalid table is never left half computed. Sizes are
-// computed in 64 bits and capped, so a hostile table cannot overflow the 32-bit fields.
-static bool ValidateTable()
+bool KeyTable_Validate(KeyInfoRow* rows, int count, int32_t* valueAreaSize)
 {
+    if (valueAreaSize != nullptr)
+        *valueAreaSize = 0;
+    if (rows == nullptr || count < 0)
+        return false;
     bool ok = true;
     int64_t offset = 0;
-    for (int i = 0; i < g_keyCount; i++) {
-        KeyInfoRow* row = &g_keyTable[i];
+    for (int i = 0; i < count; i++) {
+        KeyInfoRow* row = &rows[i];
         if (row->id != i)
             ok = false;
         if (row->count < 1)
@@ -61,9 +62,15 @@ static bool ValidateTable()
             offset = KEY_SIZE_LIMIT;
         }
     }
-    g_keyValueAreaSize = (int32_t)offset;
-    g_keyTableReady = ok;
+    if (valueAreaSize != nullptr)
+        *valueAreaSize = (int32_t)offset;
     return ok;
+}
+
+static bool ValidateTable()
+{
+    g_keyTableReady = KeyTable_Validate(g_keyTable, g_keyCount, &g_keyValueAreaSize);
+    return g_keyTableReady;
 }
 
 bool KeyTable_Init()
@@ -115,7 +122,12 @@ bool KeyTable_IsReady()
 
 bool KeyTable_IsValidKey(int id)
 {
-    return id >= 0 && id < g_keyCount;
+    return KeyTable_Row(id) != nullptr;
+}
+
+KeyInfoRow* KeyTable_Row(int id)
+{
+    return (g_keyTable != nullptr && id >= 0 && id < g_keyCount) ? &g_keyTable[id] : nullptr;
 }
 
 bool KeyTable_IsValidIndex(int id, int index)

@@ -77,6 +77,10 @@ bool KeyTable_Reinit();
 bool KeyTable_Set(KeyInfoRow* rows, int count);
 // Reinstalls the built-in table.
 bool KeyTable_UseBuiltin();
+// Validates any table and fills in every row's derived fields (element sizes, widths, totals and
+// offsets); the rows after a faulty one are still completed. The value-area size goes to
+// valueAreaSize when given. False for null rows or a negative count.
+bool KeyTable_Validate(KeyInfoRow* rows, int count, int32_t* valueAreaSize);
 // Replaces the count placeholders of every row of a table by the given port counts.
 void KeyTable_ResolveCounts(KeyInfoRow* rows, int count, int fxs, int fxo, int third);
 
@@ -84,6 +88,8 @@ void KeyTable_ResolveCounts(KeyInfoRow* rows, int count, int fxs, int fxo, int t
 
 bool KeyTable_IsReady();
 bool KeyTable_IsValidKey(int id);
+// The row of a key id of the current table; null for an id outside it. The one check of a key id.
+KeyInfoRow* KeyTable_Row(int id);
 // 0 <= index < the row's count; the id itself is not checked.
 bool KeyTable_IsValidIndex(int id, int index);
 // Single fields of a row; the id is not checked.

@@ -9,8 +9,10 @@
 #include "config/key_table.h"
 #include "config/pack_image.h"
 #include "config/profile_access.h"
+#include "config/profile_ex.h"
 #include "config/template_pack.h"
 #include "core/byte_buf.h"
+#include "core/byte_order.h"
 #include "core/file_io.h"
 #include "core/ptr_array.h"
 
@@ -41,14 +43,6 @@ static bool IsTemplateDoc(const PackDocument* doc)
 static bool HasOpenStore(const PackDocument* doc)
 {
     return IsTemplateDoc(doc) && IniFile_IsOpen(const_cast<IniFile*>(&doc->store));
-}
-
-static void PutLE32(uint8_t* p, uint32_t v)
-{
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-    p[2] = (uint8_t)(v >> 16);
-    p[3] = (uint8_t)(v >> 24);
 }
 
 // ============================================================================================
@@ -259,6 +253,19 @@ bool PackDocument_ReadIniFile(PackDocument* doc, IniFile* store, const char* pat
     return doc->valid != 0;
 }
 
+bool PackDocument_LoadIniPath(PackDocument* doc, const char* path)
+{
+    if (!doc || !path)
+        return false;
+    IniFile store;
+    IniFile_Reset(&store);
+    bool ok = Profile_Open(&store, path, true) != PROFILE_OPEN_FAILED && PackDocument_ReadIniFile(doc, &store, path);
+    IniFile_Close(&store);
+    doc->valid = ok ? 1 : 0;
+    doc->holdsTemplate = 1;
+    return ok;
+}
+
 // ============================================================================================
 // Templates
 
@@ -457,7 +464,7 @@ static uint8_t* BuildProfile(PackDocument* doc, bool all, int32_t* size)
     int32_t total = ByteBuf_Length(&out);
     out.data = nullptr;
     ByteBuf_Free(&out);
-    PutLE32(image + PACK_OFF_SIZE, (uint32_t)total);
+    Le_PutU32(image + PACK_OFF_SIZE, (uint32_t)total);
     if (size)
         *size = total;
     return image;

@@ -81,6 +81,9 @@ bool PackDocument_AllocImage(PackDocument* doc, int32_t dataSize);
 void PackDocument_ClearImage(PackDocument* doc);
 // Allocates an image for the store's size and reads that many bytes of the file into the data area.
 bool PackDocument_ReadIniFile(PackDocument* doc, IniFile* store, const char* path);
+// Opens the store file at path (converted to the current key table when its keys differ) and reads it
+// with PackDocument_ReadIniFile; valid is the result and the document holds template data.
+bool PackDocument_LoadIniPath(PackDocument* doc, const char* path);
 
 // --- templates ---
 

@@ -2,6 +2,7 @@
 #include "config/pack_image.h"
 
 #include "core/base64.h"
+#include "core/byte_order.h"
 #include "core/checksum.h"
 
 #include <cstdlib>
@@ -16,30 +17,6 @@ const char PACK_XML_CLOSE[] = "</CipherValue></CipherData></EncryptedData>";
 static const char kCipherOpen[] = "<CipherValue>";   // 13 characters
 static const char kCipherClose[] = "</CipherValue>"; // 14 characters
 enum { CIPHER_OPEN_LEN = 13, CIPHER_CLOSE_LEN = 14 };
-
-static uint32_t GetU32(const uint8_t* p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
-
-static uint16_t GetU16(const uint8_t* p)
-{
-    return (uint16_t)(p[0] | (p[1] << 8));
-}
-
-static void PutU32(uint8_t* p, uint32_t v)
-{
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-    p[2] = (uint8_t)(v >> 16);
-    p[3] = (uint8_t)(v >> 24);
-}
-
-static void PutU16(uint8_t* p, uint32_t v)
-{
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-}
 
 // Bytes whose signed value is at most 32: control characters, blanks and every byte from 0x80 up.
 static bool IsFiller(uint8_t byte)
@@ -57,11 +34,11 @@ void PackHeader_Write(const PackHeader* header, uint8_t* out)
     if (!header || !out)
         return;
     memcpy(out + PACK_OFF_MAGIC, header->magic, PACK_MAGIC_SIZE);
-    PutU32(out + PACK_OFF_SIZE, header->totalSize);
-    PutU16(out + PACK_OFF_VERSION, header->version);
-    PutU32(out + PACK_OFF_CHECKSUM, header->checksum);
-    PutU16(out + PACK_OFF_COUNT, header->recordCount);
-    PutU16(out + PACK_OFF_HEADER_SIZE, header->headerSize);
+    Le_PutU32(out + PACK_OFF_SIZE, header->totalSize);
+    Le_PutU16(out + PACK_OFF_VERSION, header->version);
+    Le_PutU32(out + PACK_OFF_CHECKSUM, header->checksum);
+    Le_PutU16(out + PACK_OFF_COUNT, header->recordCount);
+    Le_PutU16(out + PACK_OFF_HEADER_SIZE, header->headerSize);
 }
 
 bool PackHeader_Read(const uint8_t* image, int length, PackHeader* header)
@@ -69,11 +46,11 @@ bool PackHeader_Read(const uint8_t* image, int length, PackHeader* header)
     if (!image || !header || length < PACK_HEADER_SIZE)
         return false;
     memcpy(header->magic, image + PACK_OFF_MAGIC, PACK_MAGIC_SIZE);
-    header->totalSize = GetU32(image + PACK_OFF_SIZE);
-    header->version = GetU16(image + PACK_OFF_VERSION);
-    header->checksum = GetU32(image + PACK_OFF_CHECKSUM);
-    header->recordCount = GetU16(image + PACK_OFF_COUNT);
-    header->headerSize = GetU16(image + PACK_OFF_HEADER_SIZE);
+    header->totalSize = Le_GetU32(image + PACK_OFF_SIZE);
+    header->version = Le_GetU16(image + PACK_OFF_VERSION);
+    header->checksum = Le_GetU32(image + PACK_OFF_CHECKSUM);
+    header->recordCount = Le_GetU16(image + PACK_OFF_COUNT);
+    header->headerSize = Le_GetU16(image + PACK_OFF_HEADER_SIZE);
     return true;
 }
 
@@ -102,7 +79,7 @@ bool Pack_Seal(uint8_t* image, int length)
 {
     if (!image || length < PACK_HEADER_SIZE)
         return false;
-    if (GetU32(image + PACK_OFF_SIZE) != (uint32_t)length)
+    if (Le_GetU32(image + PACK_OFF_SIZE) != (uint32_t)length)
         return false;
     uint8_t acc[4];
     memset(image + PACK_OFF_CHECKSUM, 0, 4);
@@ -230,7 +207,7 @@ bool Pack_Verify(uint8_t* image, int* length, bool isTemplate)
     int size = 0;
     if (!Pack_CheckHeader(image, len, isTemplate, &size, nullptr, nullptr))
         return false;
-    if (GetU32(image + PACK_OFF_SIZE) != (uint32_t)len || size != len)
+    if (Le_GetU32(image + PACK_OFF_SIZE) != (uint32_t)len || size != len)
         return false;
     ScrambleBody(image, len, true);
     uint8_t acc[4];

@@ -17,11 +17,16 @@ static bool IsTextType(int type)
     return type == KEYTYPE_STR || type == KEYTYPE_PASS;
 }
 
-// The table's element size of a valid key, 0 when the row has none yet.
+// The row's element size, 0 when the row has none yet.
+static int RowElemSize(const KeyInfoRow* row)
+{
+    return row->elemSize > 0 ? row->elemSize : 0;
+}
+
+// The current table's element size of a valid key.
 static int TableElemSize(int key)
 {
-    int size = g_keyTable[key].elemSize;
-    return size > 0 ? size : 0;
+    return RowElemSize(&g_keyTable[key]);
 }
 
 // Fills out[0..size) from the store's element, cut or zero-padded to size; false when the store
@@ -48,59 +53,93 @@ static bool ReadStoredText(IniFile* store, int key, int index, char* out, int si
     return ok;
 }
 
-static void DefaultText(int key, char* out, int size)
+static void DefaultText(const KeyInfoRow* row, char* out, int size)
 {
     memset(out, 0, (size_t)size);
-    const char* def = g_keyTable[key].defaultText;
-    if (def != nullptr)
-        strncpy(out, def, (size_t)size);
+    if (row->defaultText != nullptr)
+        strncpy(out, row->defaultText, (size_t)size);
+}
+
+bool ProfileRow_GetStringRaw(const KeyInfoRow* row, IniFile* store, int key, int index, char* out)
+{
+    if (out == nullptr)
+        return false;
+    if (row == nullptr) {
+        out[0] = '\0';
+        return false;
+    }
+    int size = RowElemSize(row);
+    if (ReadStoredText(store, key, index, out, size))
+        return true;
+    DefaultText(row, out, size);
+    return false;
+}
+
+void ProfileRow_GetString(const KeyInfoRow* row, IniFile* store, int key, int index, char* out)
+{
+    if (out == nullptr)
+        return;
+    if (row == nullptr) {
+        out[0] = '\0';
+        return;
+    }
+    ProfileRow_GetStringRaw(row, store, key, index, out);
+    out[RowElemSize(row)] = '\0';
+}
+
+int32_t ProfileRow_GetInt(const KeyInfoRow* row, IniFile* store, int key, int index)
+{
+    if (row == nullptr)
+        return 0;
+    int32_t value = 0;
+    if (!IniFile_GetInt(store, key, index, &value) || !ProfileRow_InRange(row, value))
+        return row->defaultInt;
+    return value;
+}
+
+int32_t ProfileRow_GetBool(const KeyInfoRow* row, IniFile* store, int key, int index)
+{
+    if (row == nullptr)
+        return 0;
+    int32_t value = 0;
+    if (!IniFile_GetInt(store, key, index, &value))
+        return row->defaultInt;
+    return value;
+}
+
+bool ProfileRow_InRange(const KeyInfoRow* row, int32_t value)
+{
+    return row != nullptr && (!row->hasRange || (row->minValue <= value && value <= row->maxValue));
 }
 
 bool Profile_GetStringRaw(IniFile* store, int key, int index, char* out)
 {
-    if (out == nullptr)
-        return false;
-    if (!KeyTable_IsValidKey(key)) {
-        out[0] = '\0';
-        return false;
-    }
-    int size = TableElemSize(key);
-    if (ReadStoredText(store, key, index, out, size))
-        return true;
-    DefaultText(key, out, size);
-    return false;
+    return ProfileRow_GetStringRaw(KeyTable_Row(key), store, key, index, out);
 }
 
 void Profile_GetString(IniFile* store, int key, int index, char* out)
 {
-    if (out == nullptr)
-        return;
-    if (!KeyTable_IsValidKey(key)) {
-        out[0] = '\0';
-        return;
-    }
-    Profile_GetStringRaw(store, key, index, out);
-    out[TableElemSize(key)] = '\0';
+    ProfileRow_GetString(KeyTable_Row(key), store, key, index, out);
+}
+
+char* Profile_NewString(IniFile* store, int key, int index)
+{
+    if (!KeyTable_IsValidKey(key))
+        return nullptr;
+    char* text = (char*)calloc((size_t)TableElemSize(key) + 1, 1);
+    if (text != nullptr)
+        Profile_GetString(store, key, index, text);
+    return text;
 }
 
 int32_t Profile_GetInt(IniFile* store, int key, int index)
 {
-    if (!KeyTable_IsValidKey(key))
-        return 0;
-    int32_t value = 0;
-    if (!IniFile_GetInt(store, key, index, &value) || !KeyTable_InRange(key, value))
-        return g_keyTable[key].defaultInt;
-    return value;
+    return ProfileRow_GetInt(KeyTable_Row(key), store, key, index);
 }
 
 int32_t Profile_GetBool(IniFile* store, int key, int index)
 {
-    if (!KeyTable_IsValidKey(key))
-        return 0;
-    int32_t value = 0;
-    if (!IniFile_GetInt(store, key, index, &value))
-        return g_keyTable[key].defaultInt;
-    return value;
+    return ProfileRow_GetBool(KeyTable_Row(key), store, key, index);
 }
 
 char* Profile_FormatValue(IniFile* store, int key, int index, char* out)
@@ -358,24 +397,28 @@ uint32_t Profile_GetWanIfAddr(IniFile* store, char* out)
 
 // --- KeyValue ---
 
-void KeyValue_Init(KeyValue* kv, int key, int index)
+void KeyValueRow_Init(KeyValue* kv, const KeyInfoRow* row, int key, int index)
 {
     if (kv == nullptr)
         return;
     memset(kv, 0, sizeof(*kv));
-    if (!KeyTable_IsValidKey(key)) {
+    if (row == nullptr) {
         kv->key = -1;
         return;
     }
-    const KeyInfoRow* row = &g_keyTable[key];
     kv->key = key;
     kv->index = (index >= 0 && index < row->count) ? index : 0;
     kv->isText = IsTextType(row->type) ? 1 : 0;
     if (kv->isText) {
-        int size = TableElemSize(key) + 1;
+        int size = RowElemSize(row) + 1;
         kv->text = (char*)calloc(1, (size_t)size);
         kv->capacity = kv->text != nullptr ? size : 0;
     }
+}
+
+void KeyValue_Init(KeyValue* kv, int key, int index)
+{
+    KeyValueRow_Init(kv, KeyTable_Row(key), key, index);
 }
 
 void KeyValue_Rebind(KeyValue* kv, int key, int index)
@@ -409,19 +452,19 @@ void KeyValue_FreeText(KeyValue* kv)
     kv->capacity = 0;
 }
 
-int32_t KeyValue_Load(IniFile* store, KeyValue* kv)
+int32_t KeyValueRow_Load(const KeyInfoRow* row, IniFile* store, KeyValue* kv)
 {
-    if (kv == nullptr || !KeyTable_IsValidKey(kv->key))
+    if (kv == nullptr || row == nullptr)
         return 0;
     int key = kv->key;
-    switch (g_keyTable[key].type) {
-    case KEYTYPE_INT: kv->value = Profile_GetInt(store, key, kv->index); break;
-    case KEYTYPE_BOOL: kv->value = Profile_GetBool(store, key, kv->index); break;
+    switch (row->type) {
+    case KEYTYPE_INT: kv->value = ProfileRow_GetInt(row, store, key, kv->index); break;
+    case KEYTYPE_BOOL: kv->value = ProfileRow_GetBool(row, store, key, kv->index); break;
     case KEYTYPE_STR:
     case KEYTYPE_PASS:
         // A buffer made for another table's element size is not written past its end.
-        if (kv->text != nullptr && kv->capacity >= TableElemSize(key) + 1) {
-            Profile_GetString(store, key, kv->index, kv->text);
+        if (kv->text != nullptr && kv->capacity >= RowElemSize(row) + 1) {
+            ProfileRow_GetString(row, store, key, kv->index, kv->text);
             kv->value = (int32_t)strlen(kv->text);
         } else {
             kv->value = 0;
@@ -432,12 +475,17 @@ int32_t KeyValue_Load(IniFile* store, KeyValue* kv)
     return kv->value;
 }
 
-bool KeyValue_Store(IniFile* store, KeyValue* kv)
+int32_t KeyValue_Load(IniFile* store, KeyValue* kv)
 {
-    if (kv == nullptr || !KeyTable_IsValidKey(kv->key))
+    return kv == nullptr ? 0 : KeyValueRow_Load(KeyTable_Row(kv->key), store, kv);
+}
+
+bool KeyValueRow_Store(const KeyInfoRow* row, IniFile* store, KeyValue* kv)
+{
+    if (kv == nullptr || row == nullptr)
         return false;
     int key = kv->key;
-    switch (g_keyTable[key].type) {
+    switch (row->type) {
     case KEYTYPE_INT: Profile_SetInt(store, key, kv->index, kv->value); return true;
     case KEYTYPE_BOOL: Profile_SetBool(store, key, kv->index, kv->value); return true;
     case KEYTYPE_STR:
@@ -448,6 +496,11 @@ bool KeyValue_Store(IniFile* store, KeyValue* kv)
         return true;
     default: return false;
     }
+}
+
+bool KeyValue_Store(IniFile* store, KeyValue* kv)
+{
+    return kv != nullptr && KeyValueRow_Store(KeyTable_Row(kv->key), store, kv);
 }
 
 int32_t KeyValue_InitLoad(IniFile* store, int key, int index, KeyValue* kv)

@@ -6,6 +6,8 @@
 
 #include "config/ini_file.h"
 
+struct KeyInfoRow;
+
 enum {
     PROFILE_MAX_PORTS = 32,     // the largest number of ports of a device
     PROFILE_LINE_FXS = 0,       // LineType of an FXS port
@@ -33,6 +35,9 @@ void Profile_GetString(IniFile* store, int key, int index, char* out);
 // As Profile_GetString without the NUL at out[element size]; answers whether the stored value
 // was read.
 bool Profile_GetStringRaw(IniFile* store, int key, int index, char* out);
+// Profile_GetString into a new heap buffer of the element size + 1 bytes (the caller frees it); null
+// for a bad key or when memory runs out.
+char* Profile_NewString(IniFile* store, int key, int index);
 // The element, or the key's default when the read fails or the value lies outside the key's range.
 int32_t Profile_GetInt(IniFile* store, int key, int index);
 // The element, or the key's default when the read fails; no range test, not normalised.
@@ -111,3 +116,16 @@ int32_t KeyValue_SwapRepresentation(KeyValue* kv);
 KeyValue* KeyValue_New(int key, int index);
 KeyValue* KeyValue_NewLoad(int key, int index, IniFile* store);
 void KeyValue_Delete(KeyValue* kv);
+
+// --- the same reads and value records over any key table ---
+// row is the key's row of that table, null for a key outside it (which reads as a bad key id above).
+
+bool ProfileRow_GetStringRaw(const KeyInfoRow* row, IniFile* store, int key, int index, char* out);
+void ProfileRow_GetString(const KeyInfoRow* row, IniFile* store, int key, int index, char* out);
+int32_t ProfileRow_GetInt(const KeyInfoRow* row, IniFile* store, int key, int index);
+int32_t ProfileRow_GetBool(const KeyInfoRow* row, IniFile* store, int key, int index);
+// True when the row has no range or the value lies within it; false for a null row.
+bool ProfileRow_InRange(const KeyInfoRow* row, int32_t value);
+void KeyValueRow_Init(KeyValue* kv, const KeyInfoRow* row, int key, int index);
+int32_t KeyValueRow_Load(const KeyInfoRow* row, IniFile* store, KeyValue* kv);
+bool KeyValueRow_Store(const KeyInfoRow* row, IniFile* store, KeyValue* kv);

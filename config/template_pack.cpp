@@ -10,6 +10,7 @@
 #include "config/messages.h"
 #include "config/pack_image.h"
 #include "config/profile_access.h"
+#include "core/byte_order.h"
 #include "core/checksum.h"
 #include "core/file_io.h"
 #include "core/line_sink.h"
@@ -36,12 +37,6 @@ enum {
     TPL_MIN_NODE_BYTES = 1 + 8 * 4,
     // Smallest key row: count, a name of one NUL, six numbers, a default text of one NUL, category.
     TPL_MIN_KEY_BYTES = 4 + 1 + 6 * 4 + 1 + 4,
-    // Store layout of a configuration store image.
-    INI_HEADER_BYTES = 28,
-    INI_INDEX_ENTRY_BYTES = 8,
-    INI_RECORD_BYTES = 44,
-    INI_NAME_BYTES = 26,
-    INI_SIGNATURE_BYTES = 12,
     // Node-held values and key sizes stay below this.
     TPL_VALUE_LIMIT = 16 * 1024 * 1024
 };
@@ -453,11 +448,7 @@ int32_t tpl_finish(void)
     if (!g_tplBuf.data || total < PACK_HEADER_SIZE)
         return 0;
     uint8_t* p = g_tplBuf.data;
-    uint32_t size = (uint32_t)total;
-    p[PACK_OFF_SIZE] = (uint8_t)size;
-    p[PACK_OFF_SIZE + 1] = (uint8_t)(size >> 8);
-    p[PACK_OFF_SIZE + 2] = (uint8_t)(size >> 16);
-    p[PACK_OFF_SIZE + 3] = (uint8_t)(size >> 24);
+    Le_PutU32(p + PACK_OFF_SIZE, (uint32_t)total);
     // The fold starts from zero on every build, so that each pack checks on its own.
     memset(g_tplChecksum, 0, sizeof g_tplChecksum);
     memset(p + PACK_OFF_CHECKSUM, 0, 4);
@@ -779,57 +770,20 @@ bool tpl_read_keys(void)
     return g_tplBuf.ok != 0;
 }
 
-// Little-endian field writers for the store image.
-static void PutLE32(uint8_t* p, uint32_t v)
-{
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-    p[2] = (uint8_t)(v >> 16);
-    p[3] = (uint8_t)(v >> 24);
-}
-
 uint8_t* tpl_make_default_image(int32_t* imageSize, const KeyInfoRow* rows, int32_t count)
 {
     if (imageSize)
         *imageSize = 0;
     if (!imageSize || !rows || count < 1)
         return nullptr;
-    int64_t recordStart = ((int64_t)INI_HEADER_BYTES + (int64_t)INI_INDEX_ENTRY_BYTES * count + 15) / 16 * 16;
-    int64_t total = recordStart;
     for (int32_t i = 0; i < count; i++) {
         if (rows[i].count < 1 || rows[i].elemSize < 0)
             return nullptr;
-        total += INI_RECORD_BYTES + (int64_t)rows[i].count * rows[i].elemSize;
-        if (total > 0x7fffffff)
-            return nullptr;
     }
-    uint8_t* image = (uint8_t*)calloc((size_t)total, 1);
-    if (!image)
-        return nullptr;
-    image[0] = 'Q';
-    image[1] = 'Z';
-    image[2] = 1; // version 1.0
-    image[3] = 0;
-    memcpy(image + 4, kStoreSignature, sizeof kStoreSignature);
-    PutLE32(image + 4 + INI_SIGNATURE_BYTES, (uint32_t)recordStart);
-    PutLE32(image + 20, (uint32_t)count);
-    PutLE32(image + 24, (uint32_t)IniFile_Now());
-    int64_t offset = recordStart;
-    for (int32_t i = 0; i < count; i++) {
-        const KeyInfoRow* k = &rows[i];
-        uint8_t* entry = image + INI_HEADER_BYTES + (int64_t)INI_INDEX_ENTRY_BYTES * i;
-        PutLE32(entry, (uint32_t)k->id);
-        PutLE32(entry + 4, (uint32_t)(offset - recordStart));
-        uint8_t* rec = image + offset;
-        PutLE32(rec, (uint32_t)k->id);
-        if (k->name)
-            strncpy((char*)rec + 4, k->name, INI_NAME_BYTES - 1);
-        PutLE32(rec + 32, (uint32_t)k->type);
-        PutLE32(rec + 36, (uint32_t)k->elemSize);
-        PutLE32(rec + 40, (uint32_t)k->count);
-        offset += INI_RECORD_BYTES + (int64_t)k->count * k->elemSize;
-    }
-    *imageSize = (int32_t)total;
+    int64_t size = 0;
+    uint8_t* image = IniFile_MakeImage(kStoreSignature, rows, count, 0x7fffffff, &size);
+    if (image)
+        *imageSize = (int32_t)size;
     return image;
 }
 

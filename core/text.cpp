@@ -253,46 +253,46 @@ bool Str_IsMacText(const char* text)
     return text != nullptr && strlen(text) == 12 && Str_IsHex(text);
 }
 
-// Parses a dotted IPv4 text into its four values; false when it is not one. The whole text counts.
-static bool ParseIp(const char* text, int values[4])
+bool Ip_Parse(const char* text, uint8_t bytes[4])
 {
-    if (text == nullptr)
+    if (bytes == nullptr)
         return false;
+    int values[4] = {0, 0, 0, 0};
     int dots = 0;
     int value = 0;
     int digits = 0;
-    for (const char* p = text; *p != '\0'; p++) {
+    bool ok = text != nullptr;
+    for (const char* p = text; ok && *p != '\0'; p++) {
         if (IsDigit(*p)) {
             value = value * 10 + (*p - '0');
-            if (value > 255)
-                return false;
+            ok = value <= 255;
             digits++;
-        } else if (*p == '.') {
-            if (digits == 0 || dots == 3)
-                return false;
+        } else if (*p == '.' && digits > 0 && dots < 3) {
             values[dots++] = value;
             value = 0;
             digits = 0;
         } else {
-            return false;
+            ok = false;
         }
     }
-    if (digits == 0 || dots != 3)
-        return false;
-    values[3] = value;
-    return true;
+    ok = ok && digits > 0 && dots == 3;
+    if (ok)
+        values[3] = value;
+    for (int i = 0; i < 4; i++)
+        bytes[i] = ok ? (uint8_t)values[i] : 0;
+    return ok;
 }
 
 bool Ip_IsText(const char* text)
 {
-    int values[4];
-    return ParseIp(text, values);
+    uint8_t bytes[4];
+    return Ip_Parse(text, bytes);
 }
 
 bool Ip_IsUsable(const char* text)
 {
-    int v[4];
-    if (!ParseIp(text, v))
+    uint8_t v[4];
+    if (!Ip_Parse(text, v))
         return false;
     // Compared by value, so that 000.0.0.0 is refused as 0.0.0.0 is.
     bool zero = v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0;

@@ -65,6 +65,9 @@ bool Str_IsInteger(const char* text);    // an optional "-" and one digit or mor
 bool Str_IsDialString(const char* text); // only digits, "#" and "*"; the empty string too
 bool Str_IsHex(const char* text);        // only hexadecimal digits; the empty string too
 bool Str_IsMacText(const char* text);    // exactly 12 hexadecimal digits
+// The one parser of dotted IPv4 text: four parts 0..255 (leading zeros allowed, decimal), the whole text.
+// The four bytes, first part first; false with the bytes zeroed when the text is not one.
+bool Ip_Parse(const char* text, uint8_t bytes[4]);
 bool Ip_IsText(const char* text);        // a dotted IPv4 address: four parts 0..255, leading zeros allowed
 bool Ip_IsUsable(const char* text);      // Ip_IsText, and neither 0.0.0.0 nor 255.255.255.255
 // At least four "."-separated parts (runs of dots count as one), each of the first four with a leading

@@ -199,33 +199,7 @@ void Net_CopyIpText(char* field, const char* text)
 
 uint32_t Net_ParseIp(uint8_t* bytes, const char* text)
 {
-    if (bytes == nullptr)
-        return 0;
-    uint8_t got[4] = {0, 0, 0, 0};
-    bool ok = text != nullptr;
-    int dots = 0, digits = 0;
-    unsigned part = 0;
-    for (int i = 0; ok && i < 20 && text[i] != '\0'; i++) {
-        char c = text[i];
-        if (c >= '0' && c <= '9') {
-            part = part * 10 + (unsigned)(c - '0');
-            digits++;
-            ok = part <= 255;
-        } else if (c == '.' && digits > 0 && dots < 3) {
-            got[dots++] = (uint8_t)part;
-            part = 0;
-            digits = 0;
-        } else {
-            ok = false;
-        }
-    }
-    ok = ok && dots == 3 && digits > 0;
-    if (ok)
-        got[3] = (uint8_t)part;
-    else
-        memset(got, 0, sizeof(got));
-    memcpy(bytes, got, 4);
-    return ok ? 1 : 0;
+    return Ip_Parse(text, bytes) ? 1 : 0;
 }
 
 void Net_FormatIp(const uint8_t* bytes, char* text)

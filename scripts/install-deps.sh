@@ -11,12 +11,8 @@ PACKAGES=(
   tzdata
   dnsmasq-base iproute2 util-linux
   python3 time
+  clang libclang-rt-14-dev   # the libFuzzer targets that make test runs
 )
-
-# --fuzz adds the clang toolchain that the libFuzzer targets need (make fuzz).
-if [ "${1:-}" = "--fuzz" ]; then
-  PACKAGES+=(clang libclang-rt-14-dev)
-fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

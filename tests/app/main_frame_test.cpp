@@ -1,6 +1,7 @@
 // The main window: what its construction builds, the CLI layer and settings it starts, and what its
 // destruction saves, empties and stops. Each test deletes its window directly at the end.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <wx/menu.h>
@@ -10,6 +11,7 @@
 #include <wx/toolbar.h>
 
 #include "config/app_settings.h"
+#include "resources/images.h"
 #include "config/cli_tree.h"
 #include "config/cli_value.h"
 #include "core/ptr_array.h"
@@ -28,6 +30,19 @@ struct MenuRow {
     int id; // wxID_SEPARATOR for a separator
     const char* label;
 };
+
+// Same size and the same pixels (alpha included).
+bool SamePicture(const wxBitmap& a, const wxBitmap& b)
+{
+    wxImage x = a.ConvertToImage();
+    wxImage y = b.ConvertToImage();
+    if (x.GetSize() != y.GetSize() || x.HasAlpha() != y.HasAlpha())
+        return false;
+    size_t n = static_cast<size_t>(x.GetWidth()) * x.GetHeight();
+    if (memcmp(x.GetData(), y.GetData(), n * 3) != 0)
+        return false;
+    return !x.HasAlpha() || memcmp(x.GetAlpha(), y.GetAlpha(), n) == 0;
+}
 
 void ExpectMenu(wxMenuBar* bar, int index, const char* title, const std::vector<MenuRow>& rows)
 {
@@ -76,18 +91,23 @@ TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
     EXPECT_EQ(tools, frame->m_toolBar);
     EXPECT_EQ(1688, tools->GetId());
     EXPECT_EQ("toolbar", tools->GetName());
-    const MenuRow toolRows[] = {
-        { 17, "Open Template" }, { 18, "Save Template" }, { 21, "Import Profile" },
-        { 19, "Export Profile" }, { 20, "Export Profile XML" },
+    struct ToolRow {
+        int id;
+        const char* tooltip;
+        const char* picture;
+    } toolRows[] = {
+        { 17, "Open Template", "#3002" }, { 18, "Save Template", "#3003" }, { 21, "Import Profile", "#3007" },
+        { 19, "Export Profile", "#3006" }, { 20, "Export Profile XML", "#3008" },
     };
     ASSERT_EQ(5, tools->GetToolsCount());
     for (int i = 0; i < 5; i++) {
         const wxToolBarToolBase* tool = tools->GetToolByPos(i);
         EXPECT_EQ(toolRows[i].id, tool->GetId()) << i;
-        EXPECT_EQ(toolRows[i].label, tool->GetShortHelp()) << i;
+        EXPECT_EQ(toolRows[i].tooltip, tool->GetShortHelp()) << i;
         EXPECT_EQ("", tool->GetLabel()) << i;
         EXPECT_EQ(wxITEM_NORMAL, tool->GetKind()) << i;
-        EXPECT_TRUE(tool->GetNormalBitmap().IsOk()) << i;
+        EXPECT_TRUE(SamePicture(Res_LoadBitmap(toolRows[i].picture, wxSize(32, 32)), tool->GetNormalBitmap()))
+            << i;
     }
     EXPECT_EQ(wxSize(32, 32), tools->GetToolBitmapSize());
 
@@ -105,6 +125,9 @@ TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
     EXPECT_EQ(wxSPLIT_VERTICAL, splitter->GetSplitMode());
     EXPECT_EQ(frame->m_notebook, splitter->GetWindow1());
     EXPECT_EQ(400, splitter->GetSashPosition());
+    frame->Layout();
+    EXPECT_EQ(wxRect(frame->GetClientSize()), splitter->GetRect()); // it fills the window
+    EXPECT_TRUE(frame->GetIcon().IsOk());
 
     EXPECT_FALSE(frame->m_loaded);
     EXPECT_EQ("", frame->m_fileName);

@@ -1,8 +1,15 @@
-// make_seeds DIR: writes the seed corpora of the fuzz targets into DIR/verify, DIR/template and
-// DIR/profile: the default template (sealed and plain) and a profile of a few keys (sealed, plain
-// and XML-wrapped), all written by the program itself.
+// make_seeds DIR: writes the seed corpora of the fuzz targets into DIR/verify, DIR/template,
+// DIR/profile and DIR/login: the default template (sealed), two small templates of a few keys
+// and nodes (plain; the template reader's seed, so that each run is short), a profile of a few keys
+// (sealed, plain and XML-wrapped), and login tokens, all written by the program itself.
 #include "config/cli_builtin_tree.h"
+#include "config/cli_msg.h"
+#include "config/cli_tree.h"
 #include "config/cli_value.h"
+#include "config/id_scramble.h"
+#include "config/ini_file.h"
+#include "config/key_table.h"
+#include "config/messages.h"
 #include "config/factory_defaults.h"
 #include "config/key_ids.h"
 #include "config/pack_document.h"
@@ -32,6 +39,70 @@ static bool Copy(const std::string& from, const std::string& to)
     return File_Copy(to.c_str(), from.c_str(), true);
 }
 
+// A template of four keys, three tree nodes and a few messages, written with the template writer.
+static bool WriteSmallTemplate(const std::string& sealedPath)
+{
+    static KeyInfoRow rows[] = {
+        {1, "Ip", 0, 11, KEYTYPE_STR, 15, 1, 0, "192.168.1.2", 0, 0, 0, 0, -1, 1, 0x0, 0, 0},
+        {1, "ListenPort", 1, 45, KEYTYPE_INT, 0, 2, 0, "", 5060, 1, 1, 65535, 3, 1, 0x0, 0, 0},
+        {1, "UsesDhcp", 2, 10, KEYTYPE_BOOL, 0, 2, 0, "", 1, 0, 0, 0, -1, 1, 0x0, 0, 0},
+        {1, "Password", 3, 22, KEYTYPE_PASS, 20, 3, 0, "", 0, 0, 0, 0, -1, 4, 0x0, 0, 0},
+    };
+    static const MessageRow messages[] = {
+        {{"Unknown message", "", ""}}, {{"IP", "", ""}}, {{"Port", "", ""}}, {{"s", "", ""}},
+    };
+    static const char* const cliMessages[] = {"root", "net", "value"};
+    if (!KeyTable_Set(rows, 4))
+        return false;
+    Msg_SetTable(messages, 4);
+    const char* const* savedCliMsgs = g_cliMsgTable;
+    int32_t savedCliMsgCount = g_cliMsgCount;
+    g_cliMsgTable = cliMessages;
+    g_cliMsgCount = 3;
+    ConfigTreeNode* savedRoot = g_cliRoot;
+    IniFile* savedStore = g_cliStore;
+    g_cliRoot = cli_new_dir(nullptr, "/", nullptr, 0, -1);
+    ConfigTreeNode* net = cli_new_dir(g_cliRoot, "NET", nullptr, 1, -1);
+    bool ok = net && cli_new_key_leaf(net, "IP", 0) && cli_new_key_leaf(net, "PORT", 1) &&
+              cli_new_key_leaf(g_cliRoot, "DHCP", 2);
+    cli_number_nodes();
+    int32_t size = 0;
+    uint8_t* image = tpl_make_default_image(&size, rows, 4);
+    IniFile store;
+    IniFile_Reset(&store);
+    ok = ok && image && IniFile_OpenMemory(&store, image, size);
+    if (ok) {
+        IniFile_SetStr(&store, 0, 0, "10.0.0.2");
+        IniFile_SetInt(&store, 1, 0, 5070);
+        g_cliStore = &store;
+        static const uint8_t flags[] = {1, 0, 1, 0};
+        std::string withList = sealedPath + ".list";
+        ok = tpl_save(sealedPath.c_str()) && tpl_save_with_update_list(withList.c_str(), flags, 4);
+    }
+    IniFile_Close(&store);
+    free(image);
+    cli_free_node(g_cliRoot);
+    g_cliRoot = savedRoot;
+    g_cliStore = savedStore;
+    g_cliMsgTable = savedCliMsgs;
+    g_cliMsgCount = savedCliMsgCount;
+    Msg_UseBuiltin();
+    return KeyTable_UseBuiltin() && ok;
+}
+
+// Login tokens "user&password" as the device's login check reads them (shift 37).
+static bool WriteLoginSeeds(const std::string& dir)
+{
+    char user[IDSCRAMBLE_OUT_SIZE];
+    char password[IDSCRAMBLE_OUT_SIZE];
+    if (!IdScramble_HideInto("admin", 37, user) || !IdScramble_HideInto("pw_1", 37, password))
+        return false;
+    std::string token = std::string(user) + "&" + password;
+    std::string empty = std::string(user) + "&";
+    return File_Write((dir + "/login/token").c_str(), token.data(), (int)token.size()) &&
+           File_Write((dir + "/login/user").c_str(), empty.data(), (int)empty.size());
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -39,7 +110,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string dir = argv[1];
-    for (const char* sub : {"", "/verify", "/template", "/profile"})
+    for (const char* sub : {"", "/verify", "/template", "/profile", "/login", "/small"})
         mkdir((dir + sub).c_str(), 0755);
     cli_init();
     cli_build_option_tree(0, 0);
@@ -55,7 +126,10 @@ int main(int argc, char** argv)
         std::string profile = dir + "/verify/device.profile";
         std::string xml = dir + "/verify/device.xml";
         ok = PackDocument_SaveProfile(&doc, profile.c_str()) && PackDocument_ExportXml(&doc, xml.c_str()) &&
-             WritePlain(tpl, dir + "/template/default.plain", true) &&
+             WriteSmallTemplate(dir + "/small/small.template") &&
+             WritePlain(dir + "/small/small.template", dir + "/template/small.plain", true) &&
+             WritePlain(dir + "/small/small.template.list", dir + "/template/small-list.plain", true) &&
+             WriteLoginSeeds(dir) &&
              WritePlain(profile, dir + "/profile/device.plain", false) && Copy(xml, dir + "/profile/device.xml");
     }
     PackDocument_Free(&doc);

@@ -26,3 +26,4 @@ run() {
 run fuzz_pack_verify verify
 run fuzz_template_reader template
 run fuzz_profile_import profile
+run fuzz_login_token login
