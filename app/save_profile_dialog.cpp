@@ -4,15 +4,13 @@
 #include <wx/button.h>
 #include <wx/filefn.h>
 #include <wx/radiobut.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/dialog_layout.h"
+#include "app/dialog_kit.h"
 #include "config/app_settings.h"
 #include "core/file_io.h"
 #include "core/text.h"
 #include "core/wx_text.h"
-#include "widgets/gui_chooser.h"
 #include "widgets/gui_util.h"
 
 enum {
@@ -33,16 +31,10 @@ C_VantrelSaveDialog::C_VantrelSaveDialog(wxWindow* parent)
                wxSize(SAVE_DLG_WIDTH, SAVE_DLG_HEIGHT), wxDEFAULT_DIALOG_STYLE, Text_ToWx("dialog")),
       m_result(SAVE_DLG_CLOSED), m_outPath(nullptr)
 {
-    wxStaticText* label = Gui_CreateMessageLabel(this, Text_ToWx("Save Directory"), 100, 0);
-    Dlg_Pin(label, wxLeft, this, wxLeft, 20, this, wxTop, 20);
-
-    m_dirText = new wxTextCtrl(this, wxID_ANY, g_appCfg.GetString(APPCFG_PROFILE_DIR), wxDefaultPosition,
-                               wxSize(300, -1), 0);
-    Dlg_Pin(m_dirText, wxLeft, label, wxLeft, 0, label, wxBottom, 5);
-
-    m_browseButton = new wxButton(this, SAVE_DLG_BROWSE_ID, Text_ToWx("Browse"), wxDefaultPosition,
-                                  wxSize(60, 18), 0);
-    Dlg_Pin(m_browseButton, wxLeft, m_dirText, wxRight, 10, m_dirText, wxTop, 0);
+    DlgDirRow row = Dlg_AddDirRow(this, Text_ToWx("Save Directory"), g_appCfg.GetString(APPCFG_PROFILE_DIR),
+                                  SAVE_DLG_BROWSE_ID);
+    m_dirText = row.field;
+    m_browseButton = row.browse;
 
     m_profileRadio = new wxRadioButton(this, wxID_ANY, Text_ToWx("Profile"), wxDefaultPosition,
                                        wxDefaultSize, 0);
@@ -61,11 +53,10 @@ C_VantrelSaveDialog::C_VantrelSaveDialog(wxWindow* parent)
     m_spareText->Hide();
     Dlg_Pin(m_spareText, wxLeft, m_nameText, wxLeft, 0, m_templateRadio, wxTop, 0);
 
-    m_noButton = new wxButton(this, SAVE_DLG_NO_ID, Text_ToWx("NO"), wxDefaultPosition, wxDefaultSize, 0);
-    Dlg_Pin(m_noButton, wxRight, this, wxRight, -10, this, wxBottom, -40);
-
-    m_yesButton = new wxButton(this, SAVE_DLG_YES_ID, Text_ToWx("YES"), wxDefaultPosition, wxDefaultSize, 0);
-    Dlg_Pin(m_yesButton, wxRight, m_noButton, wxLeft, -10, m_noButton, wxTop, 0);
+    DlgButtonPair buttons = Dlg_AddButtonPair(this, SAVE_DLG_NO_ID, Text_ToWx("NO"), SAVE_DLG_YES_ID,
+                                              Text_ToWx("YES"));
+    m_noButton = buttons.right;
+    m_yesButton = buttons.left;
 
     SetAutoLayout(true);
     Layout();
@@ -115,11 +106,7 @@ void C_VantrelSaveDialog::OnCloseWindow(wxCloseEvent&)
 
 void C_VantrelSaveDialog::OnBrowse(wxCommandEvent&)
 {
-    // Always from the stored setting, whatever the field holds now.
-    GuiChooserAnswer answer = Gui_ChooseDir(this, Text_ToWx("Select Directory"),
-                                            g_appCfg.GetString(APPCFG_PROFILE_DIR), 0);
-    if (answer.ok)
-        m_dirText->SetValue(answer.path);
+    Dlg_BrowseDir(this, g_appCfg.GetString(APPCFG_PROFILE_DIR), m_dirText);
 }
 
 void C_VantrelSaveDialog::OnYes(wxCommandEvent&)

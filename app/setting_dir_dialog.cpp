@@ -1,15 +1,12 @@
 #include "app/setting_dir_dialog.h"
 
 #include <wx/button.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/dialog_layout.h"
+#include "app/dialog_kit.h"
 #include "app/main_frame.h"
 #include "config/app_settings.h"
 #include "core/wx_text.h"
-#include "widgets/gui_chooser.h"
-#include "widgets/gui_util.h"
 #include "widgets/tftp_log_frame.h"
 
 enum {
@@ -36,23 +33,15 @@ C_VantrelDirDialog::C_VantrelDirDialog(wxWindow* parent)
                                    wxSize(60, 18), 0, wxDefaultValidator, Text_ToWx("button"));
     m_tftpDirBrowse->Hide();
 
-    wxStaticText* label = Gui_CreateMessageLabel(this, Text_ToWx("Profile Directory"), 100, 0);
-    Dlg_Pin(label, wxLeft, this, wxLeft, 20, this, wxTop, 20);
+    DlgDirRow row = Dlg_AddDirRow(this, Text_ToWx("Profile Directory"), g_appCfg.GetString(APPCFG_PROFILE_DIR),
+                                  DIR_DLG_PROFILE_BROWSE_ID);
+    m_profileDirText = row.field;
+    m_profileDirBrowse = row.browse;
 
-    m_profileDirText = new wxTextCtrl(this, wxID_ANY, g_appCfg.GetString(APPCFG_PROFILE_DIR),
-                                      wxDefaultPosition, wxSize(300, -1), 0);
-    Dlg_Pin(m_profileDirText, wxLeft, label, wxLeft, 0, label, wxBottom, 5);
-
-    m_profileDirBrowse = new wxButton(this, DIR_DLG_PROFILE_BROWSE_ID, Text_ToWx("Browse"), wxDefaultPosition,
-                                      wxSize(60, 18), 0);
-    Dlg_Pin(m_profileDirBrowse, wxLeft, m_profileDirText, wxRight, 10, m_profileDirText, wxTop, 0);
-
-    m_cancelButton = new wxButton(this, DIR_DLG_CANCEL_ID, Text_ToWx("CANCEL"), wxDefaultPosition,
-                                  wxDefaultSize, 0);
-    Dlg_Pin(m_cancelButton, wxRight, this, wxRight, -10, this, wxBottom, -40);
-
-    m_okButton = new wxButton(this, DIR_DLG_OK_ID, Text_ToWx("OK"), wxDefaultPosition, wxDefaultSize, 0);
-    Dlg_Pin(m_okButton, wxRight, m_cancelButton, wxLeft, -10, m_cancelButton, wxTop, 0);
+    DlgButtonPair buttons = Dlg_AddButtonPair(this, DIR_DLG_CANCEL_ID, Text_ToWx("CANCEL"), DIR_DLG_OK_ID,
+                                              Text_ToWx("OK"));
+    m_cancelButton = buttons.right;
+    m_okButton = buttons.left;
 
     SetAutoLayout(true);
     Layout();
@@ -64,21 +53,14 @@ C_VantrelDirDialog::~C_VantrelDirDialog()
 {
 }
 
-void C_VantrelDirDialog::Browse(int setting, wxTextCtrl* field)
-{
-    GuiChooserAnswer answer = Gui_ChooseDir(this, Text_ToWx("Select Directory"), g_appCfg.GetString(setting), 0);
-    if (answer.ok)
-        field->SetValue(answer.path);
-}
-
 void C_VantrelDirDialog::OnBrowseTftpDir(wxCommandEvent&)
 {
-    Browse(APPCFG_TFTP_DIR, m_tftpDirText);
+    Dlg_BrowseDir(this, g_appCfg.GetString(APPCFG_TFTP_DIR), m_tftpDirText);
 }
 
 void C_VantrelDirDialog::OnBrowseProfileDir(wxCommandEvent&)
 {
-    Browse(APPCFG_PROFILE_DIR, m_profileDirText);
+    Dlg_BrowseDir(this, g_appCfg.GetString(APPCFG_PROFILE_DIR), m_profileDirText);
 }
 
 void C_VantrelDirDialog::OnOk(wxCommandEvent&)

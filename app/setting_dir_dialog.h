@@ -36,8 +36,5 @@ public:
     wxButton* m_cancelButton;      // "CANCEL"
 
 private:
-    // A directory chooser that starts in the stored setting, not in what the field holds now.
-    void Browse(int setting, wxTextCtrl* field);
-
     wxDECLARE_EVENT_TABLE();
 };
