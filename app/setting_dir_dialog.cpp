@@ -8,6 +8,7 @@
 #include "config/app_settings.h"
 #include "core/wx_text.h"
 #include "widgets/tftp_log_frame.h"
+#include "widgets/tftp_log_grid.h"
 
 enum {
     DIR_DLG_WIDTH = 420,
@@ -70,8 +71,10 @@ void C_VantrelDirDialog::OnOk(wxCommandEvent&)
     if (g_appCfg.IsLoaded()) {
         g_appCfg.SetString(APPCFG_TFTP_DIR, m_tftpDirText->GetValue());
         g_appCfg.SetString(APPCFG_PROFILE_DIR, m_profileDirText->GetValue());
+        // The transfer-log window has log data to point elsewhere only once it has been opened: its
+        // grid then holds its table.
         C_TftpLogFrame* log = g_mainFrame != nullptr ? g_mainFrame->m_tftpLog : nullptr;
-        if (log != nullptr && log->IsOpened())
+        if (log != nullptr && log->GetGrid() != nullptr && log->GetGrid()->GetLogTable() != nullptr)
             log->SetLogDir(g_appCfg.GetString(APPCFG_TFTP_DIR));
         g_appCfg.Save();
     }

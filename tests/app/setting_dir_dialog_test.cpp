@@ -8,10 +8,13 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include "app/main_frame.h"
 #include "app/setting_dir_dialog.h"
 #include "config/app_settings.h"
 #include "core/wx_text.h"
 #include "editor_fixture.h"
+#include "widgets/tftp_log_frame.h"
+#include "config/tftp_log.h"
 
 namespace {
 
@@ -203,4 +206,49 @@ TEST_F(SettingDirDialogTest, UnloadedSettingsShowEmptyFieldsAndOkStoresNothing)
     EXPECT_FALSE(g_appCfg.IsLoaded());
     EXPECT_EQ("", g_appCfg.GetString(APPCFG_PROFILE_DIR));
     EXPECT_FALSE(Exists(APP_SETTINGS_FILE));
+}
+
+TEST_F(SettingDirDialogTest, TransferLogWindowGetsTheDirectoryOnlyOnceOpened)
+{
+    const std::string oldDir = m_dir->file("old-logs");
+    const std::string newDir = m_dir->file("new-logs");
+    ASSERT_EQ(0, mkdir(oldDir.c_str(), 0777));
+    const struct {
+        bool opened;
+        bool loaded; // the settings
+        const char* why;
+    } cases[] = {
+        { false, true, "never opened: untouched" },
+        { true, true, "opened: its next load reads the new directory" },
+        { true, false, "settings not loaded: nothing stored, the window keeps its directory" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        C_VantrelFrame* frame = new C_VantrelFrame(nullptr, Text_ToWx("Quillmere"), 800, 600); // loads settings
+        if (frame->m_tftpLog == nullptr)
+            frame->m_tftpLog = new C_TftpLogFrame(frame, Text_ToWx("TFTP LOG"));
+        C_TftpLogFrame* log = frame->m_tftpLog;
+        if (c.opened) {
+            script.Answer(wxID_OK); // today has no log in the old directory
+            log->Open(Text_ToWx(oldDir));
+        }
+        if (!c.loaded)
+            g_appCfg = AppCfg();
+        Run([&newDir](C_VantrelDirDialog* d) {
+            d->m_tftpDirText->SetValue(Text_ToWx(newDir));
+            Gui_QueueButton(d, DIR_DLG_OK_ID);
+        });
+        EXPECT_EQ(c.loaded ? newDir : "", Text_FromWx(g_appCfg.GetString(APPCFG_TFTP_DIR)));
+        EXPECT_EQ(c.loaded, Exists(APP_SETTINGS_FILE));
+        if (c.opened) {
+            ASSERT_NE(nullptr, log->GetLogData());
+            EXPECT_EQ(c.loaded ? newDir : oldDir, Text_FromWx(log->GetLogData()->directory));
+        } else {
+            EXPECT_EQ(nullptr, log->GetLogData());
+            EXPECT_FALSE(log->IsOpened());
+            EXPECT_FALSE(log->IsShown());
+        }
+        delete frame;
+        remove(APP_SETTINGS_FILE);
+    }
 }
