@@ -75,6 +75,15 @@ int Pf_SocketSetReuseAddr(PfSocket s, int on)
     return 0;
 }
 
+int Pf_SocketSetRecvBuffer(PfSocket s, int bytes)
+{
+    if (bytes < 1)
+        return FailWith(EINVAL);
+    if (setsockopt(s, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes)) != 0)
+        return FailWithErrno();
+    return 0;
+}
+
 int Pf_SocketSetNonBlocking(PfSocket s, int on)
 {
     int flags = fcntl(s, F_GETFL, 0);
@@ -138,6 +147,11 @@ int Pf_SocketConnectDone(PfSocket s, long timeoutUs)
         return FailWithErrno();
     if (err != 0)
         return FailWith(Pf_SocketMapErrno(err));
+    // A stream socket that never connected is writable with no error too: only one with a peer is done.
+    struct sockaddr_in peer;
+    socklen_t peerLen = sizeof(peer);
+    if (getpeername(s, reinterpret_cast<struct sockaddr*>(&peer), &peerLen) != 0)
+        return errno == ENOTCONN ? 0 : FailWithErrno();
     return 1;
 }
 

@@ -53,6 +53,8 @@ int Pf_SocketClose(PfSocket s);
 // Socket options: 0 done, -1 failed.
 int Pf_SocketSetReuseAddr(PfSocket s, int on);
 int Pf_SocketSetNonBlocking(PfSocket s, int on);
+// Asks for a kernel receive buffer of at least bytes (the system may cap it): 0 done, -1 failed.
+int Pf_SocketSetRecvBuffer(PfSocket s, int bytes);
 
 // Binding, listening, accepting and connecting: 0 done, -1 failed (see Pf_SocketLastError).
 int Pf_SocketBind(PfSocket s, const struct sockaddr_in* addr);
@@ -60,8 +62,8 @@ int Pf_SocketListen(PfSocket s, int backlog);
 PfSocket Pf_SocketAccept(PfSocket s, struct sockaddr_in* peer); // peer may be null
 // A non-blocking connect that has not finished answers -1 with last error PF_SOCKERR_WOULDBLOCK.
 int Pf_SocketConnect(PfSocket s, const struct sockaddr_in* addr);
-// Whether a non-blocking connect has finished: 1 connected (writable and no pending socket error),
-// 0 still in progress after waiting up to timeoutUs microseconds, -1 failed.
+// Whether a non-blocking connect has finished: 1 connected (writable, no pending socket error and a
+// peer), 0 still in progress after waiting up to timeoutUs microseconds (or never started), -1 failed.
 int Pf_SocketConnectDone(PfSocket s, long timeoutUs);
 // The local address a socket is bound to: 0 done, -1 failed.
 int Pf_SocketGetName(PfSocket s, struct sockaddr_in* addr);
