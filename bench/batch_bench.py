@@ -20,6 +20,8 @@ import sys
 import tempfile
 import time
 
+from bench_util import peak_kib
+
 
 ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
 
@@ -30,15 +32,6 @@ def run(argv, cwd):
     status = subprocess.run(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             env=ENV).returncode
     return time.perf_counter() - start, status & 0xFF
-
-
-def peak_kib(argv, cwd):
-    """Peak resident memory of one run, as GNU time measures it (the forking parent not counted)."""
-    out = os.path.join(cwd, ".peak")
-    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", out] + argv, cwd=cwd,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=ENV)
-    with open(out) as f:
-        return int(f.read().split()[-1])
 
 
 def main():
@@ -91,7 +84,7 @@ def main():
         print("%-28s %12s %12s %8s" % ("run", "median ms", "peak KiB", "status"))
         for name, argv in cases:
             wall = statistics.median(walls[name])
-            peak = peak_kib(argv, work)
+            peak = peak_kib(argv, work, ENV)
             results[name] = (wall, peak)
             print("%-28s %12.2f %12d %8s" % (name, wall * 1000, peak, ",".join(map(str, sorted(statuses[name])))))
 

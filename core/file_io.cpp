@@ -29,8 +29,7 @@ static bool Occupied(const char* path)
     return lstat(path, &st) == 0;
 }
 
-// Opens an existing regular file for reading; null for a missing file or anything else.
-static FILE* OpenForReading(const char* path)
+FILE* File_OpenRead(const char* path)
 {
     FILE* f = fopen(path, "rb");
     if (f == nullptr)
@@ -295,7 +294,7 @@ int File_ReadN(const char* path, void* buffer, int n)
 {
     if (!HasName(path) || buffer == nullptr || n < 1)
         return 0;
-    FILE* f = OpenForReading(path);
+    FILE* f = File_OpenRead(path);
     if (f == nullptr)
         return 0;
     unsigned char* out = static_cast<unsigned char*>(buffer);
@@ -315,7 +314,7 @@ void* File_Load(const char* path, int* size)
     if (path == nullptr || size == nullptr)
         return nullptr;
     *size = 0;
-    FILE* f = OpenForReading(path);
+    FILE* f = File_OpenRead(path);
     if (f == nullptr)
         return nullptr;
     off_t end = -1;
@@ -429,7 +428,7 @@ bool File_Copy(const char* target, const char* source, bool overwrite)
         return false;
     if (!overwrite && Occupied(target))
         return false;
-    FILE* in = OpenForReading(source);
+    FILE* in = File_OpenRead(source);
     if (in == nullptr)
         return false;
     struct stat st;

@@ -58,6 +58,9 @@ bool File_Remove(const char* path);
 // ---- Whole files
 
 bool File_Exists(const char* path); // a file or a directory whose status can be read
+// Opens a file for reading in binary mode ("rb"); null for a missing or unreadable file and for a
+// directory. The caller closes it with fclose.
+FILE* File_OpenRead(const char* path);
 // Replaces the file with size bytes of data (see the header comment for what is never replaced). False,
 // with the old file (if any) untouched, no partial file left and errno saying why, for a null buffer, a
 // size below 1 or any failure to write.

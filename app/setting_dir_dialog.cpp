@@ -1,0 +1,87 @@
+#include "app/setting_dir_dialog.h"
+
+#include <wx/button.h>
+#include <wx/textctrl.h>
+
+#include "app/dialog_kit.h"
+#include "app/main_frame.h"
+#include "config/app_settings.h"
+#include "core/wx_text.h"
+#include "widgets/tftp_log_frame.h"
+#include "widgets/tftp_log_grid.h"
+
+enum {
+    DIR_DLG_WIDTH = 420,
+    DIR_DLG_HEIGHT = 150,
+};
+
+wxBEGIN_EVENT_TABLE(C_VantrelDirDialog, wxDialog)
+    EVT_BUTTON(DIR_DLG_TFTP_BROWSE_ID, C_VantrelDirDialog::OnBrowseTftpDir)
+    EVT_BUTTON(DIR_DLG_PROFILE_BROWSE_ID, C_VantrelDirDialog::OnBrowseProfileDir)
+    EVT_BUTTON(DIR_DLG_OK_ID, C_VantrelDirDialog::OnOk)
+    EVT_BUTTON(DIR_DLG_CANCEL_ID, C_VantrelDirDialog::OnCancel)
+wxEND_EVENT_TABLE()
+
+C_VantrelDirDialog::C_VantrelDirDialog(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, Text_ToWx("Setting Directory"), wxDefaultPosition,
+               wxSize(DIR_DLG_WIDTH, DIR_DLG_HEIGHT), wxCAPTION | wxSYSTEM_MENU, Text_ToWx("dialog"))
+{
+    // The transfer-log row exists, with its own chooser, but is not offered.
+    m_tftpDirText = new wxTextCtrl(this, wxID_ANY, g_appCfg.GetString(APPCFG_TFTP_DIR), wxDefaultPosition,
+                                   wxSize(300, -1), 0, wxDefaultValidator, Text_ToWx("text"));
+    m_tftpDirText->Hide();
+    m_tftpDirBrowse = new wxButton(this, DIR_DLG_TFTP_BROWSE_ID, Text_ToWx("Browse"), wxDefaultPosition,
+                                   wxSize(60, 18), 0, wxDefaultValidator, Text_ToWx("button"));
+    m_tftpDirBrowse->Hide();
+
+    DlgDirRow row = Dlg_AddDirRow(this, Text_ToWx("Profile Directory"), g_appCfg.GetString(APPCFG_PROFILE_DIR),
+                                  DIR_DLG_PROFILE_BROWSE_ID);
+    m_profileDirText = row.field;
+    m_profileDirBrowse = row.browse;
+
+    DlgButtonPair buttons = Dlg_AddButtonPair(this, DIR_DLG_CANCEL_ID, Text_ToWx("CANCEL"), DIR_DLG_OK_ID,
+                                              Text_ToWx("OK"));
+    m_cancelButton = buttons.right;
+    m_okButton = buttons.left;
+
+    SetAutoLayout(true);
+    Layout();
+    Centre(wxBOTH);
+    ShowModal();
+}
+
+C_VantrelDirDialog::~C_VantrelDirDialog()
+{
+}
+
+void C_VantrelDirDialog::OnBrowseTftpDir(wxCommandEvent&)
+{
+    Dlg_BrowseDir(this, g_appCfg.GetString(APPCFG_TFTP_DIR), m_tftpDirText);
+}
+
+void C_VantrelDirDialog::OnBrowseProfileDir(wxCommandEvent&)
+{
+    Dlg_BrowseDir(this, g_appCfg.GetString(APPCFG_PROFILE_DIR), m_profileDirText);
+}
+
+void C_VantrelDirDialog::OnOk(wxCommandEvent&)
+{
+    // Settings never loaded have nothing to store into: the fields were empty, and an empty directory
+    // must not reach the transfer-log window or the settings file.
+    if (g_appCfg.IsLoaded()) {
+        g_appCfg.SetString(APPCFG_TFTP_DIR, m_tftpDirText->GetValue());
+        g_appCfg.SetString(APPCFG_PROFILE_DIR, m_profileDirText->GetValue());
+        // The transfer-log window has log data to point elsewhere only once it has been opened: its
+        // grid then holds its table.
+        C_TftpLogFrame* log = g_mainFrame != nullptr ? g_mainFrame->m_tftpLog : nullptr;
+        if (log != nullptr && log->GetGrid() != nullptr && log->GetGrid()->GetLogTable() != nullptr)
+            log->SetLogDir(g_appCfg.GetString(APPCFG_TFTP_DIR));
+        g_appCfg.Save();
+    }
+    Close(false);
+}
+
+void C_VantrelDirDialog::OnCancel(wxCommandEvent&)
+{
+    Close(false);
+}

@@ -1,0 +1,70 @@
+// Transfer-log reader: one day of the outside TFTP daemon's log ("<directory>/tftpd-YYMMDD.log") turned
+// into transfer entries, with the download counts of profiles, templates and other files. The program
+// only reads the log.
+#pragma once
+
+#include "core/ptr_array.h"
+
+#include <cstdint>
+#include <wx/string.h>
+
+// One transfer, one row of the transfer grid; the fields in column order, all empty when made.
+class C_TftpLogEntry {
+public:
+    wxString PID;      // the daemon's process id of the transfer
+    wxString Event;    // the keyword of the line that opened the entry
+    wxString Date;     // the day of the log file, YYMMDD
+    wxString Time;     // the first field of the line that last wrote the entry
+    wxString IP;       // the peer's address
+    wxString FileName; // the file requested or written
+    wxString Size;     // the size field of a READ or WRITE line
+    wxString Result;   // the keyword of the result line (OK, FAIL, ERROR), in the case written
+    wxString Message;  // the free text of the line
+};
+
+// The entries of one day, in the order of the log. The list owns its entries and deletes them as
+// C++ objects, in DeleteItem and in its destructor.
+class C_TftpLogEntryList : public C_PtrList {
+public:
+    C_TftpLogEntryList(); // no maximum, grow step 10, owning
+    ~C_TftpLogEntryList() override;
+
+    void DeleteItem(void* item) override; // deletes a C_TftpLogEntry; null is ignored
+
+    C_TftpLogEntry* GetEntry(int i) const; // null outside the range
+};
+
+// Download counts of one day: READ entries by the kind of file, all and those with the result "OK".
+struct TftpLogCounters {
+    int32_t profileReads = 0;    // file names containing ".profile"
+    int32_t profileReadsOk = 0;
+    int32_t templateReads = 0;   // otherwise file names containing ".template"
+    int32_t templateReadsOk = 0;
+    int32_t otherReads = 0;      // every other READ
+    int32_t otherReadsOk = 0;
+};
+
+// The path of a day's log: the directory, "/" unless the directory is empty or ends with one, then
+// "tftpd-", the day and ".log". An empty directory names the working directory.
+wxString TftpLog_FilePath(const wxString& directory, const wxString& day);
+
+// The log data of the transfer-log window. The window reads the counters, the entries and the missing
+// flag, and sets the directory and the day before a load.
+class C_TftpLogData {
+public:
+    explicit C_TftpLogData(const wxString& directory);
+    C_TftpLogData(const C_TftpLogData&) = delete;
+    C_TftpLogData& operator=(const C_TftpLogData&) = delete;
+
+    // Deletes the entries, then reads the day's log (an empty day becomes today's date first, and stays
+    // so). True when the file could be opened: the entries and counters are then the file's. False,
+    // with no entries, the counters of the last successful load and the missing flag set, when the file
+    // cannot be opened or is a directory.
+    bool Load();
+
+    TftpLogCounters counters;   // of the last successful load
+    C_TftpLogEntryList entries; // of the last load
+    wxString directory;         // the log directory
+    wxString day;               // YYMMDD; empty means today
+    bool missing;               // set by a load that could not open its file; never cleared
+};

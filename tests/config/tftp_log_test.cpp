@@ -1,0 +1,195 @@
+#include "config/tftp_log.h"
+
+#include "platform/pf_time.h"
+#include "support/fixed_zone.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const k_day = "260305";
+
+// A long WARN line: the first 98 characters are one line, the rest ("tail 9 x") another.
+std::string LongWarnLine()
+{
+    std::string head = "08:00:16 1200 WARN ";
+    std::string line = head + std::string(98 - head.size() - 1, 'w') + " tail 9 x\n";
+    return line;
+}
+
+// One day with every kind of line.
+std::string FixtureDay()
+{
+    return "# the daemon's own comment\n"                                 // skipped
+           "08:00:01 100 READ 10.0.0.5 a.profile 1024\n"
+           "08:00:02 200 WRITE 10.0.0.6 up.bin 77\n"
+           "08:00:03 100 OK done\n"                                       // result of PID 100's READ
+           "08:00:04 300 READ 10.0.0.7 x.bin -1 file not found\n"         // reason behind "-1"
+           "08:00:05 300 FAIL\n"                                          // keeps the reason
+           "08:00:06 400 WARN disk  almost\tfull\n"
+           "08:00:07 500 HELLO there\n"                                   // unknown keyword
+           " # 600 READ 10.0.0.8 b.template 5\n"                          // "#" after a blank is a time
+           "08:00:09 600 OK\r\n"                                          // CR LF; no message token
+           "08:00:10 700 read 10.0.0.9 c.template.old 9\n"
+           "08:00:11 700 ok\n"                                            // lower-case result
+           "08:00:12 800 ERROR timeout waiting\n"                         // no entry of PID 800 yet
+           "08:00:13 900 READ 10.0.0.10 a.profile.bak 3\n"
+           "08:00:14 900 OK\n"
+           "\n"
+           "  \t \n"                                                      // no token: skipped
+           "lonely\n"                                                     // one token
+           "08:00:15 1000 READ 10.0.0.11 r1.bin 1\n"
+           "08:00:15 1000 READ 10.0.0.11 \xC3\xA9t\xC3\xA9.bin 2\n"        // UTF-8 name
+           "08:00:15 1000 OK\n"                                           // goes to the newest of 1000
+           "08:00:15 1100 READ 10.0.0.12 \xE9t\xE9.bin 0\n"                // Latin-1 name
+           + LongWarnLine() +
+           "08:00:20 1300 WRITE 10.0.0.13 last.cfg 12";                   // no line end at the end
+}
+
+struct EntryRow {
+    const char* pid;
+    const char* event;
+    const char* time;
+    const char* ip;
+    const char* fileName;
+    const char* size;
+    const char* result;
+    const char* message;
+};
+
+wxString U(const char* utf8)
+{
+    return wxString::FromUTF8(utf8);
+}
+
+class TftpLogTest : public ScratchDirTest {
+protected:
+    void WriteDay(const std::string& dir, const char* day, const std::string& text)
+    {
+        mkdir(dir.c_str(), 0700);
+        ASSERT_TRUE(WriteWholeFile(dir + "/tftpd-" + day + ".log", text));
+    }
+
+    static std::vector<int32_t> Counters(const C_TftpLogData& data)
+    {
+        const TftpLogCounters& c = data.counters;
+        return { c.profileReads, c.profileReadsOk, c.templateReads, c.templateReadsOk, c.otherReads, c.otherReadsOk };
+    }
+};
+
+TEST_F(TftpLogTest, FixtureDayGivesEntriesAndCounters)
+{
+    WriteDay("logs", k_day, FixtureDay());
+    C_TftpLogData data("logs");
+    data.day = k_day;
+    ASSERT_TRUE(data.Load());
+    EXPECT_FALSE(data.missing);
+
+    std::string longMessage = std::string(98 - 19 - 1, 'w') + " ";
+    const EntryRow rows[] = {
+        // PID, Event, Time, IP, FileName, Size, Result, Message
+        { "100", "READ", "08:00:03", "10.0.0.5", "a.profile", "1024", "OK", "done" },
+        { "200", "WRITE", "08:00:02", "10.0.0.6", "up.bin", "77", "", "" },
+        { "300", "READ", "08:00:05", "10.0.0.7", "x.bin", "-1", "FAIL", "file not found " },
+        { "400", "WARN", "08:00:06", "", "", "", "", "disk almost full " }, // runs of blanks are one
+        { "500", "", "08:00:07", "", "", "", "", "unknow event" },
+        { "600", "READ", "08:00:09", "10.0.0.8", "b.template", "5", "OK", "" }, // OK clears the message
+        { "700", "read", "08:00:11", "10.0.0.9", "c.template.old", "9", "ok", "" },
+        { "800", "", "08:00:12", "", "", "", "ERROR", "timeout waiting " },
+        { "900", "READ", "08:00:14", "10.0.0.10", "a.profile.bak", "3", "OK", "" },
+        { "", "", "lonely", "", "", "", "", "unknow event" }, // one token: no keyword
+        { "1000", "READ", "08:00:15", "10.0.0.11", "r1.bin", "1", "", "" }, // the older READ of 1000
+        { "1000", "READ", "08:00:15", "10.0.0.11", "\xC3\xA9t\xC3\xA9.bin", "2", "OK", "" },
+        { "1100", "READ", "08:00:15", "10.0.0.12", "\xC3\xA9t\xC3\xA9.bin", "0", "", "" }, // from Latin-1
+        { "1200", "WARN", "08:00:16", "", "", "", "", longMessage.c_str() }, // the first 98 characters
+        { "9", "", "tail", "", "", "", "", "unknow event" },                 // the rest of that line
+        { "1300", "WRITE", "08:00:20", "10.0.0.13", "last.cfg", "12", "", "" },
+    };
+    const int n = sizeof rows / sizeof rows[0];
+    ASSERT_EQ(n, data.entries.Count());
+    for (int i = 0; i < n; i++) {
+        const C_TftpLogEntry* e = data.entries.GetEntry(i);
+        const EntryRow& r = rows[i];
+        EXPECT_EQ(U(r.pid), e->PID) << i;
+        EXPECT_EQ(U(r.event), e->Event) << i;
+        EXPECT_EQ(U(k_day), e->Date) << i;
+        EXPECT_EQ(U(r.time), e->Time) << i;
+        EXPECT_EQ(U(r.ip), e->IP) << i;
+        EXPECT_EQ(U(r.fileName), e->FileName) << i;
+        EXPECT_EQ(U(r.size), e->Size) << i;
+        EXPECT_EQ(U(r.result), e->Result) << i;
+        EXPECT_EQ(U(r.message), e->Message) << i;
+    }
+    // Profiles: a.profile (OK), a.profile.bak (OK). Templates: b.template (OK), c.template.old (a
+    // lower-case "ok" is no success). Others: x.bin (FAIL), r1.bin, the UTF-8 name (OK), the Latin-1 one.
+    // WRITE, WARN, ERROR-only and unknown entries are not counted.
+    EXPECT_EQ((std::vector<int32_t>{ 2, 2, 2, 1, 4, 1 }), Counters(data));
+}
+
+TEST_F(TftpLogTest, MissingFileFailsKeepingCountersAndEmptyFileCountsZero)
+{
+    WriteDay("logs", k_day, FixtureDay());
+    WriteDay("logs", "260306", "");
+    mkdir("logs/tftpd-260307.log", 0700); // a directory is no log
+    C_TftpLogData data("logs");
+    data.day = k_day;
+    ASSERT_TRUE(data.Load());
+    const std::vector<int32_t> before = Counters(data);
+
+    for (const char* day : { "260308", "260307" }) {
+        data.day = day;
+        EXPECT_FALSE(data.Load()) << day;
+        EXPECT_TRUE(data.missing) << day;
+        EXPECT_EQ(0, data.entries.Count()) << day;
+        EXPECT_EQ(before, Counters(data)) << day;
+    }
+
+    data.day = "260306";
+    EXPECT_TRUE(data.Load());
+    EXPECT_EQ(0, data.entries.Count());
+    EXPECT_EQ((std::vector<int32_t>(6, 0)), Counters(data));
+    EXPECT_TRUE(data.missing); // stays set once a load has missed its file
+}
+
+TEST_F(TftpLogTest, FilePathJoinsWithOneSlash)
+{
+    struct Case {
+        const char* dir;
+        const char* path;
+    } cases[] = {
+        { "./tftp_log", "./tftp_log/tftpd-260305.log" },
+        { "logs/", "logs/tftpd-260305.log" }, // no second "/"
+        { "", "tftpd-260305.log" },           // the working directory, never the root
+        { "/", "/tftpd-260305.log" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(U(c.path), TftpLog_FilePath(U(c.dir), k_day)) << c.dir;
+
+    // An empty directory setting reads the working directory's file.
+    ASSERT_TRUE(WriteWholeFile(std::string("tftpd-") + k_day + ".log", "1 2 READ ip f.profile 3\n"));
+    C_TftpLogData data("");
+    data.day = k_day;
+    EXPECT_TRUE(data.Load());
+    EXPECT_EQ(1, data.counters.profileReads);
+}
+
+TEST_F(TftpLogTest, EmptyDayBecomesTodayAndStays)
+{
+    FixedZone zone("UTC0");
+    Pf_FakeClockStart(1, 1797163200); // 2026-12-13 12:00:00 UTC
+    WriteDay("logs", "261213", "1 2 READ ip f.template 3\n");
+    C_TftpLogData data("logs");
+    bool loaded = data.Load();
+    Pf_FakeClockAdvance(86400u * 1000u);
+    bool reloaded = data.Load();
+    Pf_FakeClockStop();
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(reloaded); // the next day's load still reads the day first chosen
+    EXPECT_EQ(U("261213"), data.day);
+    EXPECT_EQ(1, data.counters.templateReads);
+}
+
+} // namespace
