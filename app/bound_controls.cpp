@@ -31,6 +31,27 @@ int32_t FirstValue(ConfigTreeNode* node)
     return cli_atoi(cli_node_text(node, 0));
 }
 
+// The item's kind and control number, the control's tooltip, and the control as the node's editor.
+void SetUpItem(C_VantrelItem& item, int kind, int id, wxWindow* control, bool isEditor)
+{
+    item.m_kind = kind;
+    item.m_controlId = id;
+    control->SetToolTip(Text_ToWx(item.m_tooltip));
+    if (isEditor && item.m_node != nullptr)
+        item.m_node->editor = control;
+}
+
+// A click, and the focus however it arrives (click, Tab or SetFocus), show the status text.
+template <class Control>
+void BindStatusEvents(Control* control)
+{
+    control->Bind(wxEVT_LEFT_DOWN, &Control::OnLeftDown, control);
+    control->Bind(wxEVT_SET_FOCUS, [control](wxFocusEvent& event) {
+        control->m_item.ShowStatus();
+        event.Skip();
+    });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -108,17 +129,9 @@ C_VantrelTextCtrl::C_VantrelTextCtrl(C_VantrelFrame* owner, ConfigTreeNode* node
                                      const wxString& value, const wxPoint& pos, const wxSize& size)
     : wxTextCtrl(parent, wxID_ANY, value, pos, size, 0, wxDefaultValidator, "text"), m_item(owner, node)
 {
-    m_item.m_kind = ITEM_TEXT;
-    m_item.m_controlId = id;
-    SetToolTip(Text_ToWx(m_item.m_tooltip));
-    if (node != nullptr)
-        node->editor = this;
+    SetUpItem(m_item, ITEM_TEXT, id, this, true);
     m_item.m_textValue = Text_FromWx(value);
-    Bind(wxEVT_LEFT_DOWN, &C_VantrelTextCtrl::OnLeftDown, this);
-    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        m_item.ShowStatus();
-        event.Skip();
-    });
+    BindStatusEvents(this);
 }
 
 C_VantrelTextCtrl::~C_VantrelTextCtrl() = default;
@@ -150,17 +163,9 @@ C_VantrelSpinCtrl::C_VantrelSpinCtrl(C_VantrelFrame* owner, ConfigTreeNode* node
                  "wxSpinCtrl"),
       m_item(owner, node)
 {
-    m_item.m_kind = ITEM_SPIN;
-    m_item.m_controlId = id;
-    SetToolTip(Text_ToWx(m_item.m_tooltip));
-    if (node != nullptr)
-        node->editor = this;
+    SetUpItem(m_item, ITEM_SPIN, id, this, true);
     m_item.m_intValue = cli_atoi(Text_FromWx(value).c_str());
-    Bind(wxEVT_LEFT_DOWN, &C_VantrelSpinCtrl::OnLeftDown, this);
-    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        m_item.ShowStatus();
-        event.Skip();
-    });
+    BindStatusEvents(this);
 }
 
 C_VantrelSpinCtrl::~C_VantrelSpinCtrl() = default;
@@ -191,21 +196,13 @@ C_VantrelCheckBox::C_VantrelCheckBox(C_VantrelFrame* owner, ConfigTreeNode* node
     : wxCheckBox(parent, wxID_ANY, label, pos, size, wxTAB_TRAVERSAL, wxDefaultValidator, "check"),
       m_item(owner, node), m_isValueBox(isValueBox ? 1 : 0)
 {
-    m_item.m_kind = ITEM_CHECK;
-    m_item.m_controlId = id;
     if (isValueBox) {
         bool state = node != nullptr && FirstValue(node) != 0;
         SetValue(state);
         m_item.m_boolValue = state ? 1 : 0;
-        if (node != nullptr)
-            node->editor = this;
     }
-    SetToolTip(Text_ToWx(m_item.m_tooltip));
-    Bind(wxEVT_LEFT_DOWN, &C_VantrelCheckBox::OnLeftDown, this);
-    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        m_item.ShowStatus();
-        event.Skip();
-    });
+    SetUpItem(m_item, ITEM_CHECK, id, this, isValueBox);
+    BindStatusEvents(this);
     if (g_frameFont.IsOk())
         SetFont(g_frameFont);
 }
@@ -241,12 +238,8 @@ C_VantrelGrid::C_VantrelGrid(C_VantrelFrame* owner, ConfigTreeNode* node, wxWind
                              const wxPoint& pos, const wxSize& size)
     : wxGrid(parent, wxID_ANY, pos, size, wxWANTS_CHARS | wxTAB_TRAVERSAL, "panel"), m_item(owner, node)
 {
-    m_item.m_kind = ITEM_GRID;
-    m_item.m_controlId = id;
     DisableDragRowSize();
-    SetToolTip(Text_ToWx(m_item.m_tooltip));
-    if (node != nullptr)
-        node->editor = this;
+    SetUpItem(m_item, ITEM_GRID, id, this, true);
     Bind(wxEVT_GRID_SELECT_CELL, &C_VantrelGrid::OnSelectCell, this);
     // Focus arrives at the grid's cell window, by click or by Tab.
     Bind(wxEVT_SET_FOCUS, &C_VantrelGrid::OnFocus, this);

@@ -61,15 +61,16 @@ TEST_F(PageNamesTest, ShowListFilterHidesUnlistedAndHiddenEntriesWithTheirSubtre
     EXPECT_EQ(0u, g_cliRoot->hidden);
 
     // The filter only applies while major entries alone are shown, and only with a show list.
+    auto expectNoneHidden = [&](const char* why) {
+        ApplyFilter();
+        for (const HiddenRow& row : rows)
+            EXPECT_EQ(0u, Node(row.path)->hidden) << row.path << " (" << why << ")";
+    };
     m_frame->m_majorOnly = false;
-    ApplyFilter();
-    for (const HiddenRow& row : rows)
-        EXPECT_EQ(0u, Node(row.path)->hidden) << row.path << " (all entries shown)";
+    expectNoneHidden("all entries shown");
     m_frame->m_majorOnly = true;
     ShowList_Free();
-    ApplyFilter();
-    for (const HiddenRow& row : rows)
-        EXPECT_EQ(0u, Node(row.path)->hidden) << row.path << " (no show list)";
+    expectNoneHidden("no show list");
 }
 
 TEST_F(PageNamesTest, DisplayNamesComeFromTheShowListWhileAliasesAreShown)
