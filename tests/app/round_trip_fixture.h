@@ -64,13 +64,26 @@ protected:
         m_frame->CheckModified();
         return m_frame->m_modified;
     }
+    // A console line without its time prefix ("hh:mm:ss ").
+    static std::string Bare(const std::string& line)
+    {
+        bool stamped = line.size() >= 9 && line[2] == ':' && line[5] == ':' && line[8] == ' ';
+        return stamped ? line.substr(9) : line;
+    }
     bool Logged(const std::string& line) const
     {
         for (const std::string& l : console->lines) {
-            if (l == line)
+            if (Bare(l) == line)
                 return true;
         }
         return false;
+    }
+    int CountStarting(const std::string& prefix) const
+    {
+        int n = 0;
+        for (const std::string& l : console->lines)
+            n += Bare(l).compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+        return n;
     }
 
     std::unique_ptr<ConsoleCapture> console;
