@@ -461,7 +461,7 @@ int Page_GetEditorWidth(wxWindow* window, ConfigTreeNode* member)
 
 void C_VantrelFrame::OnSelectAll(wxCommandEvent& event)
 {
-    C_VantrelCheckBox* box = wxDynamicCast(event.GetEventObject(), C_VantrelCheckBox);
+    C_VantrelCheckBox* box = dynamic_cast<C_VantrelCheckBox*>(event.GetEventObject());
     ConfigTreeNode* node = box != nullptr ? static_cast<ConfigTreeNode*>(box->GetClientData()) : nullptr;
     if (node == nullptr)
         return;
@@ -506,15 +506,15 @@ void Page_SnapshotValues(ConfigTreeNode* node)
                 Console_Printf("$y==>$< %s\n", MarkedPath(node).c_str());
         }
         if (IsMaster(node)) {
-            C_VantrelGrid* grid = wxDynamicCast(node->editor, C_VantrelGrid);
+            C_VantrelGrid* grid = dynamic_cast<C_VantrelGrid*>(node->editor);
             if (grid != nullptr)
                 grid->NudgeCursor();
         } else if (node->groupMaster == nullptr && node->editor != nullptr) {
-            if (C_VantrelTextCtrl* text = wxDynamicCast(node->editor, C_VantrelTextCtrl))
+            if (C_VantrelTextCtrl* text = dynamic_cast<C_VantrelTextCtrl*>(node->editor))
                 text->m_item.m_textValue = Text_FromWx(text->GetValue());
-            else if (C_VantrelSpinCtrl* spin = wxDynamicCast(node->editor, C_VantrelSpinCtrl))
+            else if (C_VantrelSpinCtrl* spin = dynamic_cast<C_VantrelSpinCtrl*>(node->editor))
                 spin->m_item.m_intValue = spin->GetValue();
-            else if (C_VantrelCheckBox* value = wxDynamicCast(node->editor, C_VantrelCheckBox))
+            else if (C_VantrelCheckBox* value = dynamic_cast<C_VantrelCheckBox*>(node->editor))
                 value->m_item.m_boolValue = value->GetValue() ? 1 : 0;
         }
     }

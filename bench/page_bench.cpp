@@ -98,14 +98,14 @@ std::vector<PageCopy> CopyPages(wxNotebook* book)
             c.tooltip = w->GetToolTipText();
             c.state = false;
             c.rows = c.cols = 0;
-            if (auto* box = wxDynamicCast(w, C_VantrelCheckBox)) {
+            if (auto* box = dynamic_cast<C_VantrelCheckBox*>(w)) {
                 c.kind = ControlCopy::CHECK;
                 c.label = box->GetLabel();
                 c.state = box->GetValue();
-            } else if (auto* text = wxDynamicCast(w, C_VantrelTextCtrl)) {
+            } else if (auto* text = dynamic_cast<C_VantrelTextCtrl*>(w)) {
                 c.kind = ControlCopy::TEXT;
                 c.label = text->GetValue();
-            } else if (auto* grid = wxDynamicCast(w, C_VantrelGrid)) {
+            } else if (auto* grid = dynamic_cast<C_VantrelGrid*>(w)) {
                 c.kind = ControlCopy::GRID;
                 c.rows = grid->GetNumberRows();
                 c.cols = grid->GetNumberCols();

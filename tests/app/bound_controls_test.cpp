@@ -50,13 +50,13 @@ TEST_F(BoundControlsTest, ClassesAreCreatableByNameWithTheirBases)
         wxObject* object = info->CreateObject();
         ASSERT_NE(nullptr, object) << row.name;
         C_VantrelItem* item = nullptr;
-        if (auto* text = wxDynamicCast(object, C_VantrelTextCtrl))
+        if (auto* text = dynamic_cast<C_VantrelTextCtrl*>(object))
             item = &text->m_item;
-        else if (auto* spin = wxDynamicCast(object, C_VantrelSpinCtrl))
+        else if (auto* spin = dynamic_cast<C_VantrelSpinCtrl*>(object))
             item = &spin->m_item;
-        else if (auto* box = wxDynamicCast(object, C_VantrelCheckBox))
+        else if (auto* box = dynamic_cast<C_VantrelCheckBox*>(object))
             item = &box->m_item;
-        else if (auto* grid = wxDynamicCast(object, C_VantrelGrid)) {
+        else if (auto* grid = dynamic_cast<C_VantrelGrid*>(object)) {
             item = &grid->m_item;
             grid->Create(m_panel, wxID_ANY); // the toolkit's grid must be made before it is deleted
         }

@@ -97,7 +97,7 @@ TEST_F(PagesTest, DefaultTemplateGivesAPagePerTopLevelNodeAndIdsRestartOnEveryBu
         int controls = 0;
         for (wxWindow* window : windows) {
             EXPECT_LT(window->GetId(), 32767);
-            controls += wxDynamicCast(window, C_VantrelCheckBox) != nullptr ? 1 : 0;
+            controls += dynamic_cast<C_VantrelCheckBox*>(window) != nullptr ? 1 : 0;
         }
         EXPECT_GT(controls, 35);
     }
@@ -132,7 +132,7 @@ TEST_F(PagesTest, GroupGridsLabelAndShadeTheToneAndLongDistanceTables)
     Gui_ProcessEvents();
     ASSERT_EQ(2u, Book()->GetPageCount());
 
-    C_VantrelGrid* toneGrid = wxDynamicCast(low->editor, C_VantrelGrid);
+    C_VantrelGrid* toneGrid = dynamic_cast<C_VantrelGrid*>(low->editor);
     ASSERT_NE(nullptr, toneGrid);
     ASSERT_EQ(16, toneGrid->GetNumberRows());
     ASSERT_EQ(7, toneGrid->GetNumberCols());
@@ -157,7 +157,7 @@ TEST_F(PagesTest, GroupGridsLabelAndShadeTheToneAndLongDistanceTables)
         EXPECT_EQ(panel, toneGrid->GetCellBackgroundColour(r, 6)) << r;
     }
 
-    C_VantrelGrid* ldGrid = wxDynamicCast(control->editor, C_VantrelGrid);
+    C_VantrelGrid* ldGrid = dynamic_cast<C_VantrelGrid*>(control->editor);
     ASSERT_NE(nullptr, ldGrid);
     ASSERT_EQ(120, ldGrid->GetNumberRows());
     EXPECT_EQ(50, ldGrid->GetRowLabelSize());
@@ -225,9 +225,9 @@ TEST_F(PagesTest, CheckRowsCarryLabelsColoursAndTheRedBoxOfAnUnknownDescription)
     EXPECT_EQ(0, leaf->m_isValueBox);
 
     // The editors: a text field for INT and STR, a value box for BOOL, beside the row's box.
-    EXPECT_NE(nullptr, wxDynamicCast(Node("/SIP/SIP_PORT")->editor, C_VantrelTextCtrl));
-    EXPECT_NE(nullptr, wxDynamicCast(Node("/SIP/SIP_PROXY")->editor, C_VantrelTextCtrl));
-    C_VantrelCheckBox* value = wxDynamicCast(Node("/SIP/SIP_EXTRA")->editor, C_VantrelCheckBox);
+    EXPECT_NE(nullptr, dynamic_cast<C_VantrelTextCtrl*>(Node("/SIP/SIP_PORT")->editor));
+    EXPECT_NE(nullptr, dynamic_cast<C_VantrelTextCtrl*>(Node("/SIP/SIP_PROXY")->editor));
+    C_VantrelCheckBox* value = dynamic_cast<C_VantrelCheckBox*>(Node("/SIP/SIP_EXTRA")->editor);
     ASSERT_NE(nullptr, value);
     EXPECT_EQ(1, value->m_isValueBox);
     wxWindow* portEditor = Node("/SIP/SIP_PORT")->editor;
