@@ -197,7 +197,9 @@ TEST_F(TftpLogGridTest, SetupGivesTitlesWidthsAndWholeRowSelection)
     EXPECT_FALSE(grid->CanDragRowSize(0));
     EXPECT_FALSE(grid->IsEditable());
     EXPECT_EQ(wxGrid::wxGridSelectRows, grid->GetSelectionMode());
-    EXPECT_EQ(grid->GetLogRenderer(), grid->GetDefaultRendererForType(wxGRID_VALUE_STRING)) ;
+    wxGridCellRenderer* renderer = grid->GetDefaultRendererForType(wxGRID_VALUE_STRING); // a new reference
+    EXPECT_EQ(grid->GetLogRenderer(), renderer);
+    renderer->DecRef();
 }
 
 // A grid set up on an empty directory, then given three entries the way the window does it.
