@@ -93,7 +93,7 @@ void C_VantrelFrame::CollectValues(ConfigTreeNode* node)
             box->m_item.m_boolValue = ticked ? 1 : 0;
         }
         if (IsMaster(node)) {
-            C_VantrelGrid* grid = wxDynamicCast(node->editor, C_VantrelGrid);
+            C_VantrelGrid* grid = dynamic_cast<C_VantrelGrid*>(node->editor);
             if (grid != nullptr) {
                 CommitGrid(grid);
                 for (int i = 0; i < PtrArray_Count(&node->groupMembers); i++) {
@@ -106,16 +106,16 @@ void C_VantrelFrame::CollectValues(ConfigTreeNode* node)
             }
         } else if (node->groupMaster == nullptr && node->editor != nullptr) {
             // A refused text leaves the store as it was, without a message; the field keeps it.
-            if (C_VantrelTextCtrl* text = wxDynamicCast(node->editor, C_VantrelTextCtrl)) {
+            if (C_VantrelTextCtrl* text = dynamic_cast<C_VantrelTextCtrl*>(node->editor)) {
                 std::string value = Text_FromWx(text->GetValue());
                 cli_node_set_text(node, 0, value.c_str());
                 text->m_item.m_textValue = value;
-            } else if (C_VantrelSpinCtrl* spin = wxDynamicCast(node->editor, C_VantrelSpinCtrl)) {
+            } else if (C_VantrelSpinCtrl* spin = dynamic_cast<C_VantrelSpinCtrl*>(node->editor)) {
                 char value[16];
                 snprintf(value, sizeof value, "%d", spin->GetValue());
                 cli_node_set_text(node, 0, value);
                 spin->m_item.m_intValue = spin->GetValue();
-            } else if (C_VantrelCheckBox* valueBox = wxDynamicCast(node->editor, C_VantrelCheckBox)) {
+            } else if (C_VantrelCheckBox* valueBox = dynamic_cast<C_VantrelCheckBox*>(node->editor)) {
                 if (!IsTableNode(node))
                     cli_node_set_text(node, 0, valueBox->GetValue() ? "1" : "0");
                 valueBox->m_item.m_boolValue = valueBox->GetValue() ? 1 : 0;
@@ -158,7 +158,7 @@ void C_VantrelFrame::CheckModifiedNode(ConfigTreeNode* node)
             return;
         }
         if (IsMaster(node)) {
-            C_VantrelGrid* grid = wxDynamicCast(node->editor, C_VantrelGrid);
+            C_VantrelGrid* grid = dynamic_cast<C_VantrelGrid*>(node->editor);
             if (grid != nullptr && grid->IsShown()) {
                 CommitGrid(grid);
                 for (int i = 0; i < PtrArray_Count(&node->groupMembers); i++) {
@@ -175,13 +175,13 @@ void C_VantrelFrame::CheckModifiedNode(ConfigTreeNode* node)
             }
         } else if (node->groupMaster == nullptr && node->editor != nullptr && node->editor->IsShown() &&
                    !IsComputedValue(node)) {
-            if (C_VantrelTextCtrl* text = wxDynamicCast(node->editor, C_VantrelTextCtrl)) {
+            if (C_VantrelTextCtrl* text = dynamic_cast<C_VantrelTextCtrl*>(node->editor)) {
                 if (StringDiffers(node, 0, Text_FromWx(text->GetValue())))
                     m_modified = true;
-            } else if (C_VantrelSpinCtrl* spin = wxDynamicCast(node->editor, C_VantrelSpinCtrl)) {
+            } else if (C_VantrelSpinCtrl* spin = dynamic_cast<C_VantrelSpinCtrl*>(node->editor)) {
                 if (IntDiffers(node, 0, spin->GetValue()))
                     m_modified = true;
-            } else if (C_VantrelCheckBox* valueBox = wxDynamicCast(node->editor, C_VantrelCheckBox)) {
+            } else if (C_VantrelCheckBox* valueBox = dynamic_cast<C_VantrelCheckBox*>(node->editor)) {
                 if (!IsTableNode(node) && BoolDiffers(node, 0, valueBox->GetValue()))
                     m_modified = true;
             }
@@ -219,11 +219,11 @@ void C_VantrelFrame::RefreshEditors(ConfigTreeNode* node)
         return;
     if (cli_node_kind(node) == CLI_KIND_KEY) {
         if (IsMaster(node)) {
-            if (C_VantrelGrid* grid = wxDynamicCast(node->editor, C_VantrelGrid)) {
+            if (C_VantrelGrid* grid = dynamic_cast<C_VantrelGrid*>(node->editor)) {
                 grid->ForceRefresh();
             }
         } else if (node->groupMaster == nullptr) {
-            if (C_VantrelTextCtrl* text = wxDynamicCast(node->editor, C_VantrelTextCtrl))
+            if (C_VantrelTextCtrl* text = dynamic_cast<C_VantrelTextCtrl*>(node->editor))
                 text->SetEditable(true);
         }
     }

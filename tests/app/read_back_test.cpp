@@ -39,7 +39,7 @@ TEST_F(ReadBackTest, ValuesOfEveryEditorKindReachTheStore)
     OpenDefault();
     Text(OPT_PORT)->SetValue("5070");
     Text(OPT_PROXY)->SetValue("proxy.example");
-    C_VantrelCheckBox* enable = wxDynamicCast(Node(OPT_ENABLE)->editor, C_VantrelCheckBox);
+    C_VantrelCheckBox* enable = dynamic_cast<C_VantrelCheckBox*>(Node(OPT_ENABLE)->editor);
     ASSERT_NE(nullptr, enable);
     enable->SetValue(!enable->GetValue());
     bool enabled = enable->GetValue();
@@ -60,7 +60,7 @@ TEST_F(ReadBackTest, AnOpenCellEditorIsCommittedAndStored)
     grid->EnableCellEditControl();
     ASSERT_TRUE(grid->IsCellEditControlEnabled());
     wxGridCellEditor* editor = grid->GetCellEditor(0, 0);
-    wxTextCtrl* field = wxDynamicCast(editor->GetControl(), wxTextCtrl);
+    wxTextCtrl* field = dynamic_cast<wxTextCtrl*>(editor->GetControl());
     editor->DecRef();
     ASSERT_NE(nullptr, field);
     field->SetValue("time.example");
@@ -102,7 +102,7 @@ TEST_F(ReadBackTest, AHiddenNodeIsReadBackButNotCounted)
 TEST_F(ReadBackTest, ATableValueBoxChangesNoRow)
 {
     OpenDefault();
-    C_VantrelCheckBox* box = wxDynamicCast(Node(OPT_FILTER)->editor, C_VantrelCheckBox);
+    C_VantrelCheckBox* box = dynamic_cast<C_VantrelCheckBox*>(Node(OPT_FILTER)->editor);
     ASSERT_NE(nullptr, box);
     std::string row0 = Value(OPT_FILTER, 0);
     box->SetValue(!box->GetValue());

@@ -34,7 +34,7 @@ protected:
     static C_VantrelTextCtrl* Text(const char* path)
     {
         ConfigTreeNode* node = Node(path);
-        return node != nullptr ? wxDynamicCast(node->editor, C_VantrelTextCtrl) : nullptr;
+        return node != nullptr ? dynamic_cast<C_VantrelTextCtrl*>(node->editor) : nullptr;
     }
     static C_VantrelCheckBox* Box(const char* path)
     {
@@ -44,7 +44,7 @@ protected:
     static C_VantrelGrid* Grid(const char* path)
     {
         ConfigTreeNode* node = Node(path);
-        return node != nullptr ? wxDynamicCast(node->editor, C_VantrelGrid) : nullptr;
+        return node != nullptr ? dynamic_cast<C_VantrelGrid*>(node->editor) : nullptr;
     }
     static std::string Value(const char* path, int instance = 0)
     {

@@ -51,7 +51,7 @@ public:
             if (node == nullptr || node->checkBox == nullptr)
                 continue;
             node->checkBox->SetValue(true);
-            if (C_VantrelTextCtrl* text = wxDynamicCast(node->editor, C_VantrelTextCtrl))
+            if (C_VantrelTextCtrl* text = dynamic_cast<C_VantrelTextCtrl*>(node->editor))
                 text->SetValue(Text_ToWx(edit[1]));
         }
         m_timer.Bind(wxEVT_TIMER, &PictureApp::OnTimer, this);
