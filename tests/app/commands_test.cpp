@@ -28,16 +28,6 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         m_frame->GetEventHandler()->ProcessEvent(event);
     }
-
-    // A click on a selection box, as the page's handler sees it.
-    static void Click(C_VantrelCheckBox* box, bool state)
-    {
-        box->SetValue(state);
-        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-        event.SetEventObject(box);
-        event.SetInt(state ? 1 : 0);
-        box->GetEventHandler()->ProcessEvent(event);
-    }
 };
 
 // Runs the program with the arguments; its exit status, or -1.
