@@ -7,10 +7,10 @@
 #include "core/wx_text.h"
 #include "resources/images.h"
 #include "widgets/gui_util.h"
+#include "widgets/log_grid.h"
 
 #include <wx/menu.h>
 #include <wx/notebook.h>
-#include <wx/panel.h>
 #include <wx/splitter.h>
 #include <wx/toolbar.h>
 
@@ -110,8 +110,8 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
     m_notebook->SetAutoLayout(true);
     m_notebook->SetBackgroundColour(wxColour(220, 220, 220));
     m_notebook->SetFont(g_frameFont);
-    wxPanel* console = new wxPanel(splitter, wxID_ANY);
-    splitter->SplitVertically(m_notebook, console, MAIN_SASH_POSITION);
+    m_console = new C_LogGrid(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    splitter->SplitVertically(m_notebook, m_console, MAIN_SASH_POSITION);
 
     SetAutoLayout(true);
     Centre(wxBOTH);
@@ -165,7 +165,8 @@ void C_VantrelFrame::Init()
 
 void C_VantrelFrame::OutputLine(const char* line)
 {
-    (void)line;
+    if (m_console != nullptr) // lines written before the console view exists are dropped
+        m_console->OutputLine(line);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -1,12 +1,16 @@
 // The editor's start-up and exit, run on an application object of the test's own while the harness's
 // application stays the toolkit's.
+#include <regex>
+#include <string>
 #include <sys/stat.h>
 #include <wx/notebook.h>
 
 #include "app/application.h"
 #include "config/app_settings.h"
 #include "core/ptr_array.h"
+#include "core/wx_text.h"
 #include "net/net_system.h"
+#include "widgets/log_grid.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -54,6 +58,12 @@ TEST_F(ApplicationTest, StartUpOpensTheEditorWithItsBanner)
     ASSERT_NE(nullptr, frame);
     EXPECT_EQ("Quillmere", frame->GetTitle());
     EXPECT_EQ(0u, frame->m_notebook->GetPageCount());
+    // One console row: the banner with the version, behind the time prefix.
+    ASSERT_EQ(1, frame->m_console->GetRowCount());
+    std::string banner = Text_FromWx(frame->m_console->GetTable()->GetValue(0, 0));
+    EXPECT_TRUE(std::regex_match(
+        banner, std::regex(R"(\$B(\$i\d\d\$<\$w:\$<){2}\$i\d\d\$< \$\[\$yQuillmere\$< V \$y1\.3\.13\.0\$<)")))
+        << banner;
     EXPECT_TRUE(IsDir(APP_TFTP_WORK_DIR));
     EXPECT_TRUE(IsDir(APP_PROFILE_WORK_DIR));
     EXPECT_EQ(2, PtrArray_Count(&g_showList));

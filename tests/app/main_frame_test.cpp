@@ -2,6 +2,7 @@
 // destruction saves, empties and stops. Each test deletes its window directly at the end.
 #include <cstdio>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 #include <wx/menu.h>
@@ -11,7 +12,9 @@
 #include <wx/toolbar.h>
 
 #include "config/app_settings.h"
+#include "core/wx_text.h"
 #include "resources/images.h"
+#include "widgets/log_grid.h"
 #include "config/cli_tree.h"
 #include "config/cli_value.h"
 #include "core/ptr_array.h"
@@ -124,6 +127,7 @@ TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
     EXPECT_EQ("splitter", splitter->GetName());
     EXPECT_EQ(wxSPLIT_VERTICAL, splitter->GetSplitMode());
     EXPECT_EQ(frame->m_notebook, splitter->GetWindow1());
+    EXPECT_EQ(frame->m_console, splitter->GetWindow2());
     EXPECT_EQ(400, splitter->GetSashPosition());
     frame->Layout();
     EXPECT_EQ(wxRect(frame->GetClientSize()), splitter->GetRect()); // it fills the window
@@ -135,6 +139,25 @@ TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
     EXPECT_TRUE(frame->m_majorOnly);
     EXPECT_TRUE(g_showAliasNames);
     EXPECT_TRUE(g_showUncheckedItems);
+    Close();
+}
+
+// Every console message reaches the console view as one row per line, behind the coloured time prefix.
+TEST_F(MainFrameTest, ConsoleMessagesBecomeRowsWithTheTimePrefix)
+{
+    C_VantrelFrame* frame = Open();
+    ASSERT_EQ(0, frame->m_console->GetRowCount());
+    Console_PrintfTimestamped("Profile[$y%s$<] import OK\n", "a.profile");
+    Console_PrintfTimestamped("two\nlines\n");
+    ASSERT_EQ(3, frame->m_console->GetRowCount());
+    const std::regex prefix(R"(\$B\$i[0-2][0-9]\$<\$w:\$<\$i[0-5][0-9]\$<\$w:\$<\$i[0-6][0-9]\$< \$\[)");
+    std::string first = Text_FromWx(frame->m_console->GetTable()->GetValue(0, 0));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(first, m, prefix, std::regex_constants::match_continuous)) << first;
+    EXPECT_EQ("Profile[$ya.profile$<] import OK", m.suffix().str());
+    // Only the line a message begins in carries the prefix.
+    EXPECT_TRUE(std::regex_search(Text_FromWx(frame->m_console->GetTable()->GetValue(1, 0)), prefix));
+    EXPECT_EQ("lines", frame->m_console->GetTable()->GetValue(2, 0));
     Close();
 }
 
