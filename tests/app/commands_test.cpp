@@ -30,6 +30,23 @@ protected:
     }
 };
 
+// The CLI text without the lines of the values the program computes at each run (the gateway's time and
+// address), which two runs need not agree on.
+std::string WithoutComputedLines(const std::string& text)
+{
+    std::string out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(start, end - start);
+        if (line.rfind("TIME IAD_TIME ", 0) != 0 && line.rfind("NET WAN CURRENT_IP ", 0) != 0)
+            out += line;
+        start = end;
+    }
+    return out;
+}
+
 // Runs the program with the arguments; its exit status, or -1.
 int RunQuillmere(const std::vector<std::string>& args)
 {
@@ -200,5 +217,5 @@ TEST_F(CommandsTest, AnExportedProfileReadsBackThroughTheBatchConverter)
     std::string cli = ReadWholeFile("bin.cli");
     EXPECT_NE(std::string::npos, cli.find("SIP OUTBOUND_PROXY PORT  5070\n")) << cli;
     EXPECT_NE(std::string::npos, cli.find("SIP OUTBOUND_PROXY IP  proxy.example\n")) << cli;
-    EXPECT_EQ(cli, ReadWholeFile("xml.cli"));
+    EXPECT_EQ(WithoutComputedLines(cli), WithoutComputedLines(ReadWholeFile("xml.cli")));
 }
