@@ -8,6 +8,7 @@
 #include "resources/images.h"
 #include "widgets/gui_util.h"
 #include "widgets/log_grid.h"
+#include "widgets/tftp_log_frame.h"
 
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -122,12 +123,15 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
     g_appCfg.Load();
     cli_build_option_tree(0, 0);
 
+    m_tftpLog = new C_TftpLogFrame(this, "TFTP LOG");
+    SetAutoLayout(true);
 }
 
 C_VantrelFrame::~C_VantrelFrame()
 {
     g_appCfg.Save();
-    // From here on no console call reaches this window: its console view may already be gone.
+    // From here on console calls do nothing: the console view goes with the window's children once this
+    // body has run, and nothing may write to it while they are torn down.
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
     if (Console_GetTarget() == this)

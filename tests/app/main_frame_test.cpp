@@ -15,6 +15,7 @@
 #include "core/wx_text.h"
 #include "resources/images.h"
 #include "widgets/log_grid.h"
+#include "widgets/tftp_log_frame.h"
 #include "config/cli_tree.h"
 #include "config/cli_value.h"
 #include "core/ptr_array.h"
@@ -132,6 +133,12 @@ TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
     frame->Layout();
     EXPECT_EQ(wxRect(frame->GetClientSize()), splitter->GetRect()); // it fills the window
     EXPECT_TRUE(frame->GetIcon().IsOk());
+
+    ASSERT_NE(nullptr, frame->m_tftpLog);
+    EXPECT_EQ("TFTP LOG", frame->m_tftpLog->GetTitle());
+    EXPECT_EQ(frame, frame->m_tftpLog->GetParent());
+    EXPECT_FALSE(frame->m_tftpLog->IsShown());
+    EXPECT_FALSE(frame->m_tftpLog->IsOpened());
 
     EXPECT_FALSE(frame->m_loaded);
     EXPECT_EQ("", frame->m_fileName);
