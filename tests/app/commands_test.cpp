@@ -4,6 +4,7 @@
 #include "round_trip_fixture.h"
 
 #include "app/setting_dir_dialog.h"
+#include "widgets/tftp_log_frame.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -141,7 +142,7 @@ TEST_F(CommandsTest, IdsThatNoMenuOrToolCarriesDoNothing)
             Command(id);
         EXPECT_TRUE(m_frame->m_loaded);
         EXPECT_TRUE(console->lines.empty());
-        EXPECT_EQ(nullptr, m_frame->m_tftpLog);
+        EXPECT_TRUE(m_frame->m_tftpLog == nullptr || !m_frame->m_tftpLog->IsOpened());
     }
     wxCommandEvent close(wxEVT_MENU, CMD_TOOL_CLOSE_TEMPLATE);
     m_frame->OnToolBar(close); // the dispatcher itself knows the id
@@ -187,7 +188,8 @@ TEST_F(CommandsTest, SettingDirectoryStartsInTheStoredDirectoryAndWritesOnOk)
     EXPECT_EQ("/srv/profiles", chooser.requests[0].defaultDir);
     EXPECT_EQ("/srv/other", g_appCfg.GetString(APPCFG_PROFILE_DIR));
     EXPECT_NE(std::string::npos, ReadWholeFile(APP_SETTINGS_FILE).find("AppCfgProfileDir=/srv/other"));
-    EXPECT_EQ(nullptr, m_frame->m_tftpLog); // never opened: left alone
+    // Never opened: left alone.
+    EXPECT_TRUE(m_frame->m_tftpLog == nullptr || !m_frame->m_tftpLog->IsOpened());
 }
 
 // The whole road: the default template opened through the menu, two options ticked and edited in their
