@@ -9,19 +9,25 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 
+#include <string>
+
 class C_LogGrid;
 class C_TftpLogFrame;
 class C_VantrelCheckBox;
 class C_VantrelPage;
+class wxCloseEvent;
 class wxCommandEvent;
 class wxGrid;
 struct ConfigTreeNode;
 class wxNotebook;
 class wxToolBar;
 
-// The ids the menus and tools carry.
+// The ids of the window's commands. 0, 2, 16, 22 and 23 have their cases in the dispatchers, but no
+// menu item or tool carries them and the event table routes none of them.
 enum CommandId {
+    CMD_NEW_TEMPLATE = 0,
     CMD_OPEN_TEMPLATE = 1,      // "Open Template (&O)"
+    CMD_CLOSE_TEMPLATE = 2,
     CMD_SAVE_TEMPLATE = 3,      // "Save Template (&S)"
     CMD_EXPORT_PROFILE = 5,     // "Export Profile (&X)"
     CMD_EXPORT_PROFILE_XML = 6, // "Export Profile XML (&M)"
@@ -31,12 +37,18 @@ enum CommandId {
     CMD_ALIAS_NAMES = 12,       // "Display Alias/CLI Names (&A)"
     CMD_UNCHECKED_ITEMS = 13,   // "Show/Hide Unchecked Items (&C)"
     CMD_ABOUT = 15,             // "About (&A)"
+    CMD_TOOL_NEW_TEMPLATE = 16,
     CMD_TOOL_OPEN_TEMPLATE = 17,
     CMD_TOOL_SAVE_TEMPLATE = 18,
     CMD_TOOL_EXPORT_PROFILE = 19,
     CMD_TOOL_EXPORT_PROFILE_XML = 20,
-    CMD_TOOL_IMPORT_PROFILE = 21
+    CMD_TOOL_IMPORT_PROFILE = 21,
+    CMD_TOOL_CLOSE_TEMPLATE = 22,
+    CMD_TOOL_SHOW_TFTP_LOG = 23
 };
+
+#define DEFAULT_TEMPLATE_FILE "default.template"
+#define DEFAULT_TEMPLATE_BACKUP "default.template.bak" // an unreadable default template, kept
 
 enum {
     MAIN_TOOLBAR_ID = 1688,
@@ -105,6 +117,70 @@ public:
     // node is ignored.
     void OnSelectAll(wxCommandEvent& event);
 
+    // --- the file commands (main_frame_files.cpp); true for success ---
+    // Loads a template or profile file into the document (a name without extension that does not load
+    // is tried once more with ".profile"); the file name is the path for a profile, else empty.
+    bool LoadTemplateFile(const wxString& path);
+    // Loads a file, shows a profile on top of the default template and builds the pages when rebuild is
+    // set; an unreadable default template is kept as its backup and written anew. Answers m_loaded.
+    bool OpenTemplate(const wxString& path, bool rebuild);
+    // Turns an opened profile into the default template with the profile's values and keys selected.
+    bool ApplyOntoDefaultTemplate();
+    bool LoadDefaultTemplate(bool rebuild);
+    bool NewTemplate();
+    bool OpenTemplateDialog();
+    // Frees the document and puts the built-in tables back; always true.
+    bool CloseTemplate();
+    // Asks whether to save a modified document, then closes it; false when the operator cancels.
+    bool QueryCloseTemplate();
+    // The save dialog for the name (as a template, or "noname.profile" / "noname.xml" for the exports);
+    // without a document "No file loaded" and true.
+    bool Save(const wxString& name, bool xml);
+    bool SaveUntitled();
+    bool SaveAsDialog(const wxString& name, bool xml);
+    bool SaveFile(const wxString& path, bool xml);
+    // Reads the controls back and writes the file whose kind the path's extension gives.
+    bool WriteFile(const wxString& path, bool xml);
+    bool ImportProfile();
+    // Index of the last "." after the last "/" or backslash, or -1 (also for null).
+    static int FindExtensionDot(const char* path);
+    // The path's extension begins with the extension, without regard to case; false without one.
+    static bool HasExtension(const char* path, const char* extension);
+    static bool IsTemplateFile(const char* path);
+    static bool IsProfileFile(const char* path);
+
+    // --- read-back and modified check (read_back.cpp) ---
+    // Writes every control's value (hidden ones too) into the store and every selection box into the
+    // flags, when a template is loaded.
+    void UpdateDataFromControls();
+    void CollectValues(ConfigTreeNode* node);
+    // Sets m_modified when a shown control differs from the store or a box from its remembered state.
+    void CheckModified();
+    void CheckModifiedNode(ConfigTreeNode* node);
+    bool StringDiffers(ConfigTreeNode* node, int instance, const std::string& text);
+    bool IntDiffers(ConfigTreeNode* node, int instance, int value);
+    bool BoolDiffers(ConfigTreeNode* node, int instance, bool value);
+    bool CanWrite(); // always true
+    void RefreshEditors(ConfigTreeNode* node);
+    void RefreshAllEditors();
+
+    // --- commands (main_frame_commands.cpp) ---
+    void OnFileMenu(wxCommandEvent& event);
+    void OnTemplateMenu(wxCommandEvent& event);
+    void OnToolBar(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    // Asks the close question when the close can be vetoed; a cancelled question keeps the window.
+    void OnClose(wxCloseEvent& event);
+    // The view switches rebuild the pages of an open template; UncheckAll answers false, the others true.
+    bool UncheckAll();
+    bool ToggleMajorEntries();
+    bool ToggleAliasNames();
+    bool ToggleUncheckedItems();
+    // Opens the transfer-log window on the transfer-log directory the first time, then shows it.
+    void ShowTftpLog();
+    // Runs the Setting Directory dialog.
+    void ShowSettingDirectory();
+
     int m_nextControlId;        // next id for controls made at run time
     int m_charWidth;            // character width of the page being laid out
     int m_charHeight;           // character height of the page being laid out
@@ -119,7 +195,11 @@ public:
     wxToolBar* m_toolBar;       // null when it could not be made
 
 private:
+    // Rebuilds the pages after a read-back when a template is open.
+    void RebuildAfterReadBack();
+
     wxDECLARE_DYNAMIC_CLASS(C_VantrelFrame);
+    wxDECLARE_EVENT_TABLE();
 };
 
 extern C_VantrelFrame* g_mainFrame; // the main window while it exists, else null

@@ -274,7 +274,8 @@ static bool WriteWithStore(PackDocument* doc, const char* path, bool withFlags)
 {
     IniFile* saved = g_cliStore;
     g_cliStore = &doc->store;
-    bool ok = withFlags ? tpl_save_with_update_list(path, doc->keyFlags, doc->recordCount) : tpl_save(path);
+    // The flags cover the current key table; a header's record count may say otherwise.
+    bool ok = withFlags ? tpl_save_with_update_list(path, doc->keyFlags, g_keyCount) : tpl_save(path);
     g_cliStore = saved;
     return ok;
 }

@@ -111,5 +111,15 @@ protected:
         return node;
     }
 
+    // A click on a selection box that makes it `state`.
+    static void Click(C_VantrelCheckBox* box, bool state)
+    {
+        box->SetValue(state);
+        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+        event.SetEventObject(box);
+        event.SetInt(state ? 1 : 0);
+        box->GetEventHandler()->ProcessEvent(event);
+    }
+
     C_VantrelFrame* m_frame = nullptr;
 };

@@ -23,16 +23,6 @@ protected:
 
     static bool IsGrey(const wxColour& colour) { return colour == wxColour(200, 200, 200); }
 
-    // A click on a selection box that makes it `state`.
-    static void Click(C_VantrelCheckBox* box, bool state)
-    {
-        box->SetValue(state);
-        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-        event.SetEventObject(box);
-        event.SetInt(state ? 1 : 0);
-        box->GetEventHandler()->ProcessEvent(event);
-    }
-
     // Every window below a window, depth first.
     static void Collect(wxWindow* window, std::vector<wxWindow*>& out)
     {

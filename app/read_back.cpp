@@ -1,0 +1,240 @@
+// The two walks between the pages and the open document: the read-back writes the controls into the
+// store and the selection flags, the modified check compares the shown controls with them.
+#include "app/bound_controls.h"
+#include "app/main_frame.h"
+#include "config/cli_handlers.h"
+#include "config/cli_tree.h"
+#include "config/cli_value.h"
+#include "config/key_table.h"
+#include "core/ptr_array.h"
+#include "core/wx_text.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+ConfigTreeNode* ChildAt(ConfigTreeNode* node, int i)
+{
+    return static_cast<ConfigTreeNode*>(PtrArray_Get(&node->children, i));
+}
+
+bool IsDirectory(ConfigTreeNode* node)
+{
+    return cli_node_kind(node) == CLI_KIND_DIR && node->handler == nullptr;
+}
+
+bool IsMaster(ConfigTreeNode* node)
+{
+    return node->groupMaster == node;
+}
+
+// A table whose rows its handler owns: its value box shows row 0 read as a number and is no value of
+// its own, so it never writes a row and never counts as a change.
+bool IsTableNode(ConfigTreeNode* node)
+{
+    return node->valueType == KEYTYPE_NONE;
+}
+
+// The gateway's current time and current address: the editor computes these values on every read, so
+// what a control shows of them is no edit.
+bool IsComputedValue(ConfigTreeNode* node)
+{
+    return node->handler != nullptr &&
+           (node->handler == g_cliHandlers[14] || node->handler == g_cliHandlers[1]);
+}
+
+// Ends a cell edit in progress (its text goes into the cell) and nudges the cursor.
+void CommitGrid(C_VantrelGrid* grid)
+{
+    if (grid->IsCellEditControlEnabled()) {
+        grid->SaveEditControlValue();
+        grid->HideCellEditControl();
+        grid->DisableCellEditControl();
+    }
+    grid->NudgeCursor();
+}
+
+// The standard integer conversion: leading blanks and a sign, digits up to the first other character,
+// 0 without digits.
+int ReadDecimal(const char* text)
+{
+    return static_cast<int>(strtol(text, nullptr, 10));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Read-back
+
+void C_VantrelFrame::UpdateDataFromControls()
+{
+    if (m_loaded && g_cliRoot != nullptr)
+        CollectValues(g_cliRoot);
+}
+
+void C_VantrelFrame::CollectValues(ConfigTreeNode* node)
+{
+    if (node == nullptr)
+        return;
+    if (IsDirectory(node)) {
+        for (int i = 0; i < PtrArray_Count(&node->children); i++)
+            CollectValues(ChildAt(node, i));
+        return;
+    }
+    if (cli_node_has_value(node)) {
+        C_VantrelCheckBox* box = node->checkBox;
+        if (box != nullptr) {
+            bool ticked = box->GetValue();
+            if (cli_node_kind(node) == CLI_KIND_KEY)
+                PackDocument_SetKeyFlag(&m_doc, node->keyIndex, ticked ? 1 : 0);
+            else if (node->handler != nullptr && m_doc.keyFlags != nullptr)
+                node->handler(CLI_OP_SELECT, node, ticked ? 1 : 0, m_doc.keyFlags);
+            box->m_item.m_boolValue = ticked ? 1 : 0;
+        }
+        if (IsMaster(node)) {
+            C_VantrelGrid* grid = dynamic_cast<C_VantrelGrid*>(node->editor);
+            if (grid != nullptr) {
+                CommitGrid(grid);
+                for (int i = 0; i < PtrArray_Count(&node->groupMembers); i++) {
+                    ConfigTreeNode* member = static_cast<ConfigTreeNode*>(PtrArray_Get(&node->groupMembers, i));
+                    if (member == nullptr)
+                        continue;
+                    for (int r = 0; r < cli_node_count(member); r++)
+                        cli_node_set_text(member, r, grid->GetCellValueSafe(r, i).c_str());
+                }
+            }
+        } else if (node->groupMaster == nullptr && node->editor != nullptr) {
+            // A refused text leaves the store as it was, without a message; the field keeps it.
+            if (C_VantrelTextCtrl* text = dynamic_cast<C_VantrelTextCtrl*>(node->editor)) {
+                std::string value = Text_FromWx(text->GetValue());
+                cli_node_set_text(node, 0, value.c_str());
+                text->m_item.m_textValue = value;
+            } else if (C_VantrelSpinCtrl* spin = dynamic_cast<C_VantrelSpinCtrl*>(node->editor)) {
+                char value[16];
+                snprintf(value, sizeof value, "%d", spin->GetValue());
+                cli_node_set_text(node, 0, value);
+                spin->m_item.m_intValue = spin->GetValue();
+            } else if (C_VantrelCheckBox* valueBox = dynamic_cast<C_VantrelCheckBox*>(node->editor)) {
+                if (!IsTableNode(node))
+                    cli_node_set_text(node, 0, valueBox->GetValue() ? "1" : "0");
+                valueBox->m_item.m_boolValue = valueBox->GetValue() ? 1 : 0;
+            }
+        }
+    }
+    if (cli_node_kind(node) == CLI_KIND_DIR) {
+        for (int i = 0; i < PtrArray_Count(&node->children); i++)
+            CollectValues(ChildAt(node, i));
+    }
+}
+
+bool C_VantrelFrame::CanWrite()
+{
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Modified check
+
+void C_VantrelFrame::CheckModified()
+{
+    if (m_loaded && g_cliRoot != nullptr)
+        CheckModifiedNode(g_cliRoot);
+}
+
+void C_VantrelFrame::CheckModifiedNode(ConfigTreeNode* node)
+{
+    if (node == nullptr || m_modified)
+        return;
+    if (IsDirectory(node)) {
+        for (int i = 0; i < PtrArray_Count(&node->children) && !m_modified; i++)
+            CheckModifiedNode(ChildAt(node, i));
+        return;
+    }
+    if (cli_node_has_value(node)) {
+        C_VantrelCheckBox* box = node->checkBox;
+        if (box != nullptr && box->IsShown() && box->IsModified()) {
+            m_modified = true;
+            return;
+        }
+        if (IsMaster(node)) {
+            C_VantrelGrid* grid = dynamic_cast<C_VantrelGrid*>(node->editor);
+            if (grid != nullptr && grid->IsShown()) {
+                CommitGrid(grid);
+                for (int i = 0; i < PtrArray_Count(&node->groupMembers); i++) {
+                    ConfigTreeNode* member = static_cast<ConfigTreeNode*>(PtrArray_Get(&node->groupMembers, i));
+                    if (member == nullptr)
+                        continue;
+                    for (int r = 0; r < cli_node_count(member); r++) {
+                        if (StringDiffers(member, r, grid->GetCellValueSafe(r, i))) {
+                            m_modified = true;
+                            break;
+                        }
+                    }
+                }
+            }
+        } else if (node->groupMaster == nullptr && node->editor != nullptr && node->editor->IsShown() &&
+                   !IsComputedValue(node)) {
+            if (C_VantrelTextCtrl* text = dynamic_cast<C_VantrelTextCtrl*>(node->editor)) {
+                if (StringDiffers(node, 0, Text_FromWx(text->GetValue())))
+                    m_modified = true;
+            } else if (C_VantrelSpinCtrl* spin = dynamic_cast<C_VantrelSpinCtrl*>(node->editor)) {
+                if (IntDiffers(node, 0, spin->GetValue()))
+                    m_modified = true;
+            } else if (C_VantrelCheckBox* valueBox = dynamic_cast<C_VantrelCheckBox*>(node->editor)) {
+                if (!IsTableNode(node) && BoolDiffers(node, 0, valueBox->GetValue()))
+                    m_modified = true;
+            }
+        }
+    }
+    if (m_modified)
+        return;
+    if (cli_node_kind(node) == CLI_KIND_DIR) {
+        for (int i = 0; i < PtrArray_Count(&node->children) && !m_modified; i++)
+            CheckModifiedNode(ChildAt(node, i));
+    }
+}
+
+bool C_VantrelFrame::StringDiffers(ConfigTreeNode* node, int instance, const std::string& text)
+{
+    return text != cli_node_text(node, instance);
+}
+
+bool C_VantrelFrame::IntDiffers(ConfigTreeNode* node, int instance, int value)
+{
+    return ReadDecimal(cli_node_text(node, instance)) != value;
+}
+
+bool C_VantrelFrame::BoolDiffers(ConfigTreeNode* node, int instance, bool value)
+{
+    return (ReadDecimal(cli_node_text(node, instance)) != 0) != value;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Editor refresh
+
+void C_VantrelFrame::RefreshEditors(ConfigTreeNode* node)
+{
+    if (node == nullptr)
+        return;
+    if (cli_node_kind(node) == CLI_KIND_KEY) {
+        if (IsMaster(node)) {
+            if (C_VantrelGrid* grid = dynamic_cast<C_VantrelGrid*>(node->editor)) {
+                grid->ForceRefresh();
+            }
+        } else if (node->groupMaster == nullptr) {
+            if (C_VantrelTextCtrl* text = dynamic_cast<C_VantrelTextCtrl*>(node->editor))
+                text->SetEditable(true);
+        }
+    }
+    if (cli_node_kind(node) == CLI_KIND_DIR) {
+        for (int i = 0; i < PtrArray_Count(&node->children); i++)
+            RefreshEditors(ChildAt(node, i));
+    }
+}
+
+void C_VantrelFrame::RefreshAllEditors()
+{
+    if (g_cliRoot != nullptr)
+        RefreshEditors(g_cliRoot);
+}

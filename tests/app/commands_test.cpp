@@ -1,0 +1,223 @@
+// The main window's commands: menu and tool ids, the view switches, the About box, the Setting Directory
+// dialog, the close of the window, the ids no menu or tool gives, and the whole road from the default
+// template to a profile that the batch converter reads back.
+#include "round_trip_fixture.h"
+
+#include "app/setting_dir_dialog.h"
+#include "widgets/tftp_log_frame.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <wx/dialog.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+extern char** environ;
+
+namespace {
+
+class CommandsTest : public RoundTripTest {
+protected:
+    void TearDown() override
+    {
+        g_appCfg = AppCfg();
+        RoundTripTest::TearDown();
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    }
+};
+
+// The CLI text without the lines of the values the program computes at each run (the gateway's time and
+// address), which two runs need not agree on.
+std::string WithoutComputedLines(const std::string& text)
+{
+    std::string out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(start, end - start);
+        if (line.rfind("TIME IAD_TIME ", 0) != 0 && line.rfind("NET WAN CURRENT_IP ", 0) != 0)
+            out += line;
+        start = end;
+    }
+    return out;
+}
+
+// Runs the program with the arguments; its exit status, or -1.
+int RunQuillmere(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    std::string exe = QUILLMERE_EXE;
+    argv.push_back(const_cast<char*>(exe.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+TEST_F(CommandsTest, MenuAndToolIdsGiveTheSameCommands)
+{
+    const struct {
+        int menu;
+        int tool;
+        const char* chooser;
+    } cases[] = {
+        { CMD_SAVE_TEMPLATE, CMD_TOOL_SAVE_TEMPLATE, "Save Template" },
+        { CMD_EXPORT_PROFILE, CMD_TOOL_EXPORT_PROFILE, "Export Profile" },
+        { CMD_EXPORT_PROFILE_XML, CMD_TOOL_EXPORT_PROFILE_XML, "Export Profile XML" },
+        { CMD_IMPORT_PROFILE, CMD_TOOL_IMPORT_PROFILE, "Import Profile" },
+        { CMD_OPEN_TEMPLATE, CMD_TOOL_OPEN_TEMPLATE, "Open Template" },
+    };
+    for (const auto& c : cases) {
+        for (int id : { c.menu, c.tool }) {
+            SCOPED_TRACE(id);
+            if (!m_frame->m_loaded)
+                OpenDefault();
+            ScriptedChooser chooser;
+            chooser.Cancel();
+            Command(id);
+            ASSERT_EQ(1u, chooser.requests.size());
+            EXPECT_EQ(c.chooser, chooser.requests[0].message);
+        }
+    }
+}
+
+TEST_F(CommandsTest, ViewSwitchesWithoutATemplateOnlyFlipAndSay)
+{
+    const struct {
+        int id;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        { CMD_UNCHECK_ALL, "$rNo Template loaded$<", "$rNo Template loaded$<" },
+        { CMD_MAJOR_ENTRIES, "Show All Entries", "Show Major Entries" },
+        { CMD_ALIAS_NAMES, "Display CLI Names", "Display Alias Names" },
+        { CMD_UNCHECKED_ITEMS, "Hide Unchecked Items", "Show Unchecked Items" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        console->ClearLines();
+        Command(c.id);
+        Command(c.id);
+        ASSERT_EQ(2u, console->lines.size());
+        EXPECT_EQ(c.first, Bare(console->lines[0]));
+        EXPECT_EQ(c.second, Bare(console->lines[1]));
+        EXPECT_EQ(0u, m_frame->m_notebook->GetPageCount());
+    }
+}
+
+TEST_F(CommandsTest, TheAboutBoxShowsNameAndVersion)
+{
+    ModalScript script;
+    script.Answer(wxID_OK);
+    Command(CMD_ABOUT);
+    ASSERT_EQ(1u, script.seen.size());
+    EXPECT_EQ("About Quillmere", script.seen[0].caption);
+    EXPECT_EQ("  Quillmere  \n\n  Version : 1.3.13.0  \n", script.seen[0].message);
+    EXPECT_EQ(static_cast<long>(wxOK | wxICON_NONE), script.seen[0].style & (wxOK | wxYES_NO | wxCANCEL | wxICON_MASK));
+}
+
+// 0, 2, 16, 22 and 23 have their cases in the dispatchers, but the window routes none of them.
+TEST_F(CommandsTest, IdsThatNoMenuOrToolCarriesDoNothing)
+{
+    OpenDefault();
+    {
+        ModalScript script;
+        ScriptedChooser chooser;
+        for (int id : { CMD_NEW_TEMPLATE, CMD_CLOSE_TEMPLATE, CMD_TOOL_NEW_TEMPLATE, CMD_TOOL_CLOSE_TEMPLATE,
+                        CMD_TOOL_SHOW_TFTP_LOG })
+            Command(id);
+        EXPECT_TRUE(m_frame->m_loaded);
+        EXPECT_TRUE(console->lines.empty());
+        EXPECT_TRUE(m_frame->m_tftpLog == nullptr || !m_frame->m_tftpLog->IsOpened());
+    }
+    wxCommandEvent close(wxEVT_MENU, CMD_TOOL_CLOSE_TEMPLATE);
+    m_frame->OnToolBar(close); // the dispatcher itself knows the id
+    EXPECT_FALSE(m_frame->m_loaded);
+}
+
+TEST_F(CommandsTest, ClosingTheWindowWithAModifiedTemplate)
+{
+    OpenDefault();
+    m_frame->m_fileName = "t.template";
+    Text(OPT_PORT)->SetValue("5090");
+    {
+        ModalScript script;
+        script.Answer(wxID_CANCEL);
+        EXPECT_FALSE(m_frame->Close(false));
+        Gui_ProcessEvents();
+        EXPECT_EQ(m_frame, g_mainFrame);
+        EXPECT_TRUE(m_frame->m_loaded);
+    }
+    console.reset(); // the window is the console again when it goes
+    ModalScript script;
+    script.Answer(wxID_NO);
+    EXPECT_TRUE(m_frame->Close(false));
+    Gui_ProcessEvents();
+    EXPECT_EQ(nullptr, g_mainFrame);
+    EXPECT_FALSE(File_Exists("t.template"));
+}
+
+TEST_F(CommandsTest, SettingDirectoryStartsInTheStoredDirectoryAndWritesOnOk)
+{
+    ASSERT_TRUE(WriteWholeFile(APP_SETTINGS_FILE, "AppCfgTftpDir=logs\nAppCfgProfileDir=/srv/profiles\n"));
+    g_appCfg = AppCfg();
+    g_appCfg.Load();
+    ScriptedChooser chooser;
+    chooser.Choose("/srv/other");
+    ModalScript script;
+    script.Drive([](wxDialog* d) {
+        Gui_QueueButton(d, DIR_DLG_PROFILE_BROWSE_ID);
+        Gui_QueueButton(d, DIR_DLG_OK_ID);
+    });
+    m_frame->ShowSettingDirectory();
+    ASSERT_EQ(1u, chooser.requests.size());
+    EXPECT_EQ("/srv/profiles", chooser.requests[0].defaultDir);
+    EXPECT_EQ("/srv/other", g_appCfg.GetString(APPCFG_PROFILE_DIR));
+    EXPECT_NE(std::string::npos, ReadWholeFile(APP_SETTINGS_FILE).find("AppCfgProfileDir=/srv/other"));
+    // Never opened: left alone.
+    EXPECT_TRUE(m_frame->m_tftpLog == nullptr || !m_frame->m_tftpLog->IsOpened());
+}
+
+// The whole road: the default template opened through the menu, two options ticked and edited in their
+// controls, exported as a binary and an XML profile through the menu, and both read back by the batch
+// converter into the same CLI text holding the two values.
+TEST_F(CommandsTest, AnExportedProfileReadsBackThroughTheBatchConverter)
+{
+    {
+        ScriptedChooser chooser;
+        chooser.Choose(DEFAULT_TEMPLATE_FILE);
+        Command(CMD_OPEN_TEMPLATE);
+    }
+    ASSERT_TRUE(m_frame->m_loaded);
+    Click(Box(OPT_PORT), true);
+    Text(OPT_PORT)->SetValue("5070");
+    Click(Box(OPT_PROXY), true);
+    Text(OPT_PROXY)->SetValue("proxy.example");
+    {
+        ScriptedChooser chooser;
+        chooser.Choose("road");
+        Command(CMD_EXPORT_PROFILE);
+        chooser.Choose("road");
+        Command(CMD_EXPORT_PROFILE_XML);
+    }
+    ASSERT_EQ(0, RunQuillmere({ "-profile2cli", DEFAULT_TEMPLATE_FILE, "road.profile", "-out", "bin.cli" }));
+    ASSERT_EQ(0, RunQuillmere({ "-profile2cli", DEFAULT_TEMPLATE_FILE, "road.xml", "-out", "xml.cli" }));
+    std::string cli = ReadWholeFile("bin.cli");
+    EXPECT_NE(std::string::npos, cli.find("SIP OUTBOUND_PROXY PORT  5070\n")) << cli;
+    EXPECT_NE(std::string::npos, cli.find("SIP OUTBOUND_PROXY IP  proxy.example\n")) << cli;
+    EXPECT_EQ(WithoutComputedLines(cli), WithoutComputedLines(ReadWholeFile("xml.cli")));
+}
