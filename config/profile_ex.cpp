@@ -118,7 +118,7 @@ struct CarriedKey {
 };
 
 // What differs between the two converters.
-struct ConvertSpec {
+struct ConvertPlan {
     KeyInfoRow* rows;   // the new table
     int count;
     bool replicate;     // the process-wide converter: replicated keys and old-value adjustment
@@ -188,11 +188,11 @@ static void CarryKey(IniFile* old, int oldId, const KeyInfoRow* row, int newId, 
 }
 
 // Writes the carried elements of every key into the new store; false when a write failed.
-static bool WriteCarried(IniFile* store, const ConvertSpec* spec, const CarriedKey* keys, char* text)
+static bool WriteCarried(IniFile* store, const ConvertPlan* plan, const CarriedKey* keys, char* text)
 {
     bool ok = true;
-    for (int j = 0; j < spec->count; j++) {
-        const KeyInfoRow* row = &spec->rows[j];
+    for (int j = 0; j < plan->count; j++) {
+        const KeyInfoRow* row = &plan->rows[j];
         for (int i = 0; i < keys[j].count; i++) {
             const uint8_t* element = keys[j].values + (int64_t)i * row->elemSize;
             switch (row->type) {
@@ -223,40 +223,40 @@ static std::string TempNameBeside(const char* path)
     return name;
 }
 
-static bool Convert(IniFile* store, const char* path, const ConvertSpec* spec)
+static bool Convert(IniFile* store, const char* path, const ConvertPlan* plan)
 {
-    if (store == nullptr || path == nullptr || spec->rows == nullptr || spec->count < 1) {
+    if (store == nullptr || path == nullptr || plan->rows == nullptr || plan->count < 1) {
         IniFile_Close(store);
         return false;
     }
     int oldCount = IniFile_KeyCount(store);
-    if (spec->replicate) {
-        printf("------------------------- ***INI Convert From(%d) To(%d)\n", oldCount, spec->count);
+    if (plan->replicate) {
+        printf("------------------------- ***INI Convert From(%d) To(%d)\n", oldCount, plan->count);
         fflush(stdout);
     }
     int largestNew = 0, largestOld = 0;
-    for (int j = 0; j < spec->count; j++)
-        largestNew = spec->rows[j].elemSize > largestNew ? spec->rows[j].elemSize : largestNew;
+    for (int j = 0; j < plan->count; j++)
+        largestNew = plan->rows[j].elemSize > largestNew ? plan->rows[j].elemSize : largestNew;
     for (int i = 0; i < oldCount; i++)
         largestOld = IniFile_ElemSize(store, i) > largestOld ? IniFile_ElemSize(store, i) : largestOld;
     int largest = largestNew > largestOld ? largestNew : largestOld;
-    CarriedKey* keys = (CarriedKey*)calloc((size_t)spec->count, sizeof(CarriedKey));
+    CarriedKey* keys = (CarriedKey*)calloc((size_t)plan->count, sizeof(CarriedKey));
     char* text = (char*)malloc((size_t)largest + 1);
     bool ok = keys != nullptr && text != nullptr;
-    for (int j = 0; ok && j < spec->count; j++) {
-        keys[j].values = (uint8_t*)malloc(spec->rows[j].totalBytes > 0 ? (size_t)spec->rows[j].totalBytes : 1);
+    for (int j = 0; ok && j < plan->count; j++) {
+        keys[j].values = (uint8_t*)malloc(plan->rows[j].totalBytes > 0 ? (size_t)plan->rows[j].totalBytes : 1);
         ok = keys[j].values != nullptr;
         if (ok)
-            ProfileEx_FillDefaults(&spec->rows[j], keys[j].values);
+            ProfileEx_FillDefaults(&plan->rows[j], keys[j].values);
     }
-    if (!ok && spec->replicate) {
+    if (!ok && plan->replicate) {
         printf("**** ERR: Temp Buf Allocate Failed, Lose All Data!\n");
         fflush(stdout);
     }
-    for (int j = 0; ok && j < spec->count; j++) {
+    for (int j = 0; ok && j < plan->count; j++) {
         for (int i = 0; i < oldCount; i++) {
-            if (spec->rows[j].name != nullptr && strcmp(IniFile_KeyName(store, i), spec->rows[j].name) == 0)
-                CarryKey(store, i, &spec->rows[j], j, &keys[j], spec->replicate, text);
+            if (plan->rows[j].name != nullptr && strcmp(IniFile_KeyName(store, i), plan->rows[j].name) == 0)
+                CarryKey(store, i, &plan->rows[j], j, &keys[j], plan->replicate, text);
         }
     }
     IniFile_Close(store);
@@ -264,8 +264,8 @@ static bool Convert(IniFile* store, const char* path, const ConvertSpec* spec)
     // The new store is completed under a name of its own and only then takes the old one's place.
     std::string temp = ok ? TempNameBeside(path) : std::string();
     ok = ok && !temp.empty() && (s_createCheck == nullptr || s_createCheck(temp.c_str())) &&
-         spec->create(store, temp.c_str(), spec->context);
-    ok = ok && WriteCarried(store, spec, keys, text);
+         plan->create(store, temp.c_str(), plan->context);
+    ok = ok && WriteCarried(store, plan, keys, text);
     ok = IniFile_Close(store) && ok;
     ok = ok && rename(temp.c_str(), path) == 0;
     if (!temp.empty() && !ok)
@@ -273,7 +273,7 @@ static bool Convert(IniFile* store, const char* path, const ConvertSpec* spec)
     ok = ok && IniFile_Open(store, path) == INI_OK;
     if (!ok)
         IniFile_Close(store);
-    FreeCarried(keys, spec->count);
+    FreeCarried(keys, plan->count);
     free(text);
     return ok;
 }
@@ -285,12 +285,12 @@ static bool CreateCurrent(IniFile* store, const char* path, void*)
 
 bool Profile_Convert(IniFile* store, const char* path)
 {
-    ConvertSpec spec = {g_keyTable, g_keyCount, true, CreateCurrent, nullptr};
+    ConvertPlan plan = {g_keyTable, g_keyCount, true, CreateCurrent, nullptr};
     if (!KeyTable_Init()) {
         IniFile_Close(store);
         return false;
     }
-    return Convert(store, path, &spec);
+    return Convert(store, path, &plan);
 }
 
 static bool CreateEx(IniFile* store, const char* path, void* context)
@@ -308,8 +308,8 @@ bool ProfileEx_Convert(ProfileEx* px, const char* path)
         IniFile_Close(&px->store);
         return false;
     }
-    ConvertSpec spec = {px->table, px->keyCount, false, CreateEx, px};
-    return Convert(&px->store, path, &spec);
+    ConvertPlan plan = {px->table, px->keyCount, false, CreateEx, px};
+    return Convert(&px->store, path, &plan);
 }
 
 // ---- The current key table
