@@ -127,7 +127,10 @@ C_VantrelTextCtrl::C_VantrelTextCtrl()
 
 C_VantrelTextCtrl::C_VantrelTextCtrl(C_VantrelFrame* owner, ConfigTreeNode* node, wxWindow* parent, int id,
                                      const wxString& value, const wxPoint& pos, const wxSize& size)
-    : wxTextCtrl(parent, wxID_ANY, value, pos, size, 0, wxDefaultValidator, "text"), m_item(owner, node)
+    // A password key's value is never shown in the clear on screen.
+    : wxTextCtrl(parent, wxID_ANY, value, pos, size,
+                 node != nullptr && node->valueType == KEYTYPE_PASS ? wxTE_PASSWORD : 0, wxDefaultValidator, "text"),
+      m_item(owner, node)
 {
     SetUpItem(m_item, ITEM_TEXT, id, this, true);
     m_item.m_textValue = Text_FromWx(value);

@@ -90,6 +90,14 @@ TEST_F(PagesTest, DefaultTemplateGivesAPagePerTopLevelNodeAndIdsRestartOnEveryBu
             controls += dynamic_cast<C_VantrelCheckBox*>(window) != nullptr ? 1 : 0;
         }
         EXPECT_GT(controls, 35);
+
+        // A password's field hides what it holds; other text fields do not.
+        ConfigTreeNode* password = Node("/NET/WAN/PPPOE/PPPOE_PASSWORD");
+        ConfigTreeNode* account = Node("/NET/WAN/PPPOE/PPPOE_ACCOUNT");
+        ASSERT_TRUE(password != nullptr && password->editor != nullptr);
+        ASSERT_TRUE(account != nullptr && account->editor != nullptr);
+        EXPECT_TRUE(password->editor->HasFlag(wxTE_PASSWORD));
+        EXPECT_FALSE(account->editor->HasFlag(wxTE_PASSWORD));
     }
     EXPECT_GE(m_frame->m_nextControlId, PAGE_FIRST_CONTROL_ID + 35);
 
