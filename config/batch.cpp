@@ -282,9 +282,6 @@ int Batch_ChooseMode(const BatchRequest* req)
 // ---------------------------------------------------------------------------------------------
 // The conversions
 
-// The largest template or profile read: a real template is about 100 KB, so anything near this size
-// is not one, and reading it whole first would only cost time and memory.
-static const int64_t PACK_FILE_MAX = 64 * 1024 * 1024;
 // The most of one CLI line that the debug trace shows; the log gets the whole line.
 static const size_t DEBUG_LINE_MAX = 4096;
 

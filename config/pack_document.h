@@ -28,6 +28,10 @@ enum ProfileApplyResult {
     PROFILE_APPLY_NO_MEMORY = 3  // the compare buffers could not be had
 };
 
+// The largest template or profile file read: a real template is about 100 KB, so anything near this
+// size is not one, and reading it whole first would only cost time and memory.
+constexpr int64_t PACK_FILE_MAX = 64 * 1024 * 1024;
+
 extern const char PACKDOC_SCRATCH_STORE[]; // "temp._ini_": the factory-default store while it is read
 
 struct PackDocument {

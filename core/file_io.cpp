@@ -42,6 +42,102 @@ FILE* File_OpenRead(const char* path)
     return f;
 }
 
+const char* File_ReadErrorText(int error)
+{
+    static const char* const texts[] = {
+#define FILE_READ_TEXT(name, text) text,
+        FILE_READ_ERRORS(FILE_READ_TEXT)
+#undef FILE_READ_TEXT
+    };
+    if (error < 0 || error >= (int)(sizeof texts / sizeof texts[0]))
+        return "cannot be read";
+    return texts[error];
+}
+
+static FILE* RefuseRead(int* error, int why)
+{
+    if (error != nullptr)
+        *error = why;
+    return nullptr;
+}
+
+FILE* File_OpenRegular(const char* path, int* error)
+{
+    if (!HasName(path))
+        return RefuseRead(error, FILE_READ_MISSING);
+    // O_NONBLOCK keeps the open of a FIFO without a writer from waiting; it is cleared again before
+    // the regular file is read.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        int why = errno == ENOENT || errno == ENOTDIR ? FILE_READ_MISSING
+            : errno == EACCES || errno == EPERM      ? FILE_READ_DENIED
+            : errno == EISDIR || errno == ENXIO      ? FILE_READ_NOT_REGULAR
+                                                     : FILE_READ_FAILED;
+        return RefuseRead(error, why);
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return RefuseRead(error, FILE_READ_NOT_REGULAR);
+    }
+    int flags = fcntl(fd, F_GETFL);
+    FILE* f = flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? nullptr : fdopen(fd, "rb");
+    if (f == nullptr) {
+        close(fd);
+        return RefuseRead(error, FILE_READ_FAILED);
+    }
+    if (error != nullptr)
+        *error = FILE_READ_OK;
+    return f;
+}
+
+void* File_LoadRegular(const char* path, int64_t maxBytes, int* size, int* error)
+{
+    int ignored;
+    if (error == nullptr)
+        error = &ignored;
+    if (size == nullptr)
+        return RefuseRead(error, FILE_READ_FAILED);
+    *size = 0;
+    FILE* f = File_OpenRegular(path, error);
+    if (f == nullptr)
+        return nullptr;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0) {
+        fclose(f);
+        return RefuseRead(error, FILE_READ_FAILED);
+    }
+    if (st.st_size > maxBytes || st.st_size > INT_MAX) {
+        fclose(f);
+        return RefuseRead(error, FILE_READ_TOO_LARGE);
+    }
+    if (st.st_size <= 0) {
+        fclose(f);
+        return RefuseRead(error, FILE_READ_EMPTY);
+    }
+    int total = (int)st.st_size;
+    unsigned char* buf = static_cast<unsigned char*>(malloc((size_t)total));
+    if (buf == nullptr) {
+        fclose(f);
+        return RefuseRead(error, FILE_READ_FAILED);
+    }
+    bool ok = true;
+    for (int done = 0; done < total && ok;) {
+        size_t want = (size_t)(total - done < k_chunk ? total - done : k_chunk);
+        ok = fread(buf + done, 1, want, f) == want;
+        done += (int)want;
+    }
+    fclose(f);
+    // A file that shrank while it was read is a failed read: nothing half-read is handed out.
+    if (!ok) {
+        free(buf);
+        return RefuseRead(error, FILE_READ_FAILED);
+    }
+    *size = total;
+    *error = FILE_READ_OK;
+    return buf;
+}
+
 // Follows symbolic links to the file that finally receives writes: the path itself when it is no link
 // (or does not exist), the end of the chain otherwise, a dangling link giving the missing file it names.
 // False (errno ELOOP) for a chain of more than 40 links.

@@ -55,6 +55,35 @@ bool FileOutput_Abandon(FileOutput* out, bool empty);
 // left at the path.
 bool File_Remove(const char* path);
 
+// ---- Reading outside input
+
+// Why an input file was not read, with the text an operator is shown.
+#define FILE_READ_ERRORS(X)                                   \
+    X(FILE_READ_OK, "read")                                   \
+    X(FILE_READ_MISSING, "not found")                         \
+    X(FILE_READ_DENIED, "permission denied")                  \
+    X(FILE_READ_NOT_REGULAR, "not a regular file")            \
+    X(FILE_READ_TOO_LARGE, "too large")                       \
+    X(FILE_READ_EMPTY, "empty")                               \
+    X(FILE_READ_FAILED, "cannot be read")
+
+enum FileReadError {
+#define FILE_READ_ENUM(name, text) name,
+    FILE_READ_ERRORS(FILE_READ_ENUM)
+#undef FILE_READ_ENUM
+};
+
+const char* File_ReadErrorText(int error); // "cannot be read" for a code outside the list
+// Opens a regular file for reading ("rb") without ever waiting: a FIFO, device, socket or directory is
+// refused before anything is read from it, so neither a FIFO without a writer nor an endless device
+// can stall the caller. Null, with the reason in *error (when error is not null), on any refusal.
+FILE* File_OpenRegular(const char* path, int* error);
+// Reads a whole regular file of 1 to maxBytes bytes into a new C-heap buffer and stores its size; the
+// size is checked before anything is read. Null, with *size 0 and the reason in *error, otherwise
+// (FILE_READ_TOO_LARGE above maxBytes or above 2^31 - 1 bytes, FILE_READ_EMPTY for no bytes,
+// FILE_READ_FAILED when fewer bytes than the file's size could be read).
+void* File_LoadRegular(const char* path, int64_t maxBytes, int* size, int* error);
+
 // ---- Whole files
 
 bool File_Exists(const char* path); // a file or a directory whose status can be read

@@ -145,6 +145,59 @@ TEST_F(FileIo, LoadRefusesWhatItCannotReadWhole)
     EXPECT_EQ(nullptr, File_Load("empty", nullptr));
 }
 
+// Outside input is read only from regular files, never waiting on a FIFO or reading a device forever,
+// and every refusal says why.
+TEST_F(FileIo, LoadRegularRefusesWithAReason)
+{
+    ASSERT_TRUE(WriteWholeFile("ten", "0123456789"));
+    ASSERT_TRUE(WriteWholeFile("empty", ""));
+    ASSERT_EQ(0, mkdir("adir", 0700));
+    ASSERT_EQ(0, mkfifo("pipe", 0600)); // no writer: a plain open would wait for one
+    ASSERT_EQ(0, symlink("/dev/zero", "zeros"));
+    ASSERT_EQ(0, symlink("ten", "link-to-ten"));
+    struct Case {
+        const char* path;
+        int64_t max;
+        int error;
+        const char* why;
+    } cases[] = {
+        {"ten", 10, FILE_READ_OK, "exactly the cap is allowed"},
+        {"link-to-ten", 10, FILE_READ_OK, "a link to a regular file is read"},
+        {"ten", 9, FILE_READ_TOO_LARGE, "one byte above the cap, refused before reading"},
+        {"empty", 10, FILE_READ_EMPTY, "nothing to read"},
+        {"missing", 10, FILE_READ_MISSING, "no such file"},
+        {"adir/missing", 10, FILE_READ_MISSING, "no such file in a folder"},
+        {"ten/x", 10, FILE_READ_MISSING, "a file used as a folder"},
+        {"adir", 10, FILE_READ_NOT_REGULAR, "a directory"},
+        {"pipe", 10, FILE_READ_NOT_REGULAR, "a FIFO, refused without waiting for a writer"},
+        {"zeros", 10, FILE_READ_NOT_REGULAR, "a link to an endless device"},
+        {"/dev/null", 10, FILE_READ_NOT_REGULAR, "a device"},
+        {"", 10, FILE_READ_MISSING, "an empty name"},
+    };
+    for (const Case& c : cases) {
+        int size = 77, error = -1;
+        char* p = static_cast<char*>(File_LoadRegular(c.path, c.max, &size, &error));
+        EXPECT_EQ(c.error, error) << c.why;
+        if (c.error == FILE_READ_OK) {
+            ASSERT_NE(nullptr, p) << c.why;
+            EXPECT_EQ("0123456789", std::string(p, size)) << c.why;
+        } else {
+            EXPECT_EQ(nullptr, p) << c.why;
+            EXPECT_EQ(0, size) << c.why;
+        }
+        free(p);
+    }
+    if (geteuid() != 0) { // the superuser reads any file
+        ASSERT_EQ(0, chmod("ten", 0));
+        int size = 0, error = -1;
+        EXPECT_EQ(nullptr, File_LoadRegular("ten", 10, &size, &error));
+        EXPECT_EQ(FILE_READ_DENIED, error);
+    }
+    EXPECT_STREQ("not a regular file", File_ReadErrorText(FILE_READ_NOT_REGULAR));
+    EXPECT_STREQ("too large", File_ReadErrorText(FILE_READ_TOO_LARGE));
+    EXPECT_STREQ("cannot be read", File_ReadErrorText(99));
+}
+
 TEST_F(FileIo, ReadOnlyFileLoads)
 {
     ASSERT_TRUE(WriteWholeFile("ro", "read me"));
