@@ -77,7 +77,8 @@ int Metric(wxSystemMetric metric, wxWindow* window)
     return std::max(0, wxSystemSettings::GetMetric(metric, window));
 }
 
-// "names" of the node from the top-level node down, joined by a coloured "/".
+// The names of the node from the top-level node down, joined by a coloured "/"; the names themselves
+// are shown as they are.
 std::string MarkedPath(ConfigTreeNode* node)
 {
     PtrArray names;
@@ -87,7 +88,7 @@ std::string MarkedPath(ConfigTreeNode* node)
     for (int i = 0; i < PtrArray_Count(&names); i++) {
         if (i > 0)
             path += "$y/$<";
-        path += static_cast<const char*>(PtrArray_Get(&names, i));
+        path += Console_Literal(static_cast<const char*>(PtrArray_Get(&names, i)));
     }
     PtrArray_Destroy(&names, false);
     return path;
@@ -535,11 +536,11 @@ void Page_ReportSelectedButHidden(ConfigTreeNode* node)
         if (g_hiddenReportCount == 0)
             Console_PrintfTimestamped("$Y$rSelected but hidden items:\n");
         g_hiddenReportCount++;
-        std::string path = Page_GetItemPath(node);
+        std::string path = Console_Literal(Page_GetItemPath(node));
         std::string alias = Page_LookupAliasName(node);
         if (!alias.empty() && alias != cli_node_name(node))
             Console_PrintfTimestamped("#$i%3d$< $r%s$< : $a%s$<\n", g_hiddenReportCount, path.c_str(),
-                                      alias.c_str());
+                                      Console_Literal(alias.c_str()).c_str());
         else
             Console_PrintfTimestamped("#$i%3d$< $r%s$<\n", g_hiddenReportCount, path.c_str());
     }

@@ -267,3 +267,14 @@ void Console_NewLine()
     if (s_consoleTarget != nullptr)
         s_consoleTarget->NewLine();
 }
+
+std::string Console_Literal(const char* text)
+{
+    std::string literal;
+    for (const char* c = text; c != nullptr && *c != '\0'; c++) {
+        if (*c == '$')
+            literal += '$';
+        literal += *c;
+    }
+    return literal;
+}

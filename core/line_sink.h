@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <wx/string.h>
 
 #ifndef QM_PRINTF_FORMAT
@@ -79,3 +80,7 @@ void Console_WriteTimestamped(const char* text);  // time prefix, through the bu
 void Console_Printf(const char* format, ...) QM_PRINTF_FORMAT(1, 2);            // raw, no prefix
 void Console_PrintfTimestamped(const char* format, ...) QM_PRINTF_FORMAT(1, 2); // time prefix, buffered
 void Console_NewLine();
+
+// Outside text (a file name, a node name from a template, what an operator typed) as the console shows
+// it literally: every "$" doubled, so that none of it is read as a colour code. Null gives "".
+std::string Console_Literal(const char* text);

@@ -3,6 +3,7 @@
 #include "page_fixture.h"
 
 #include "config/factory_defaults.h"
+#include "widgets/markup.h"
 
 #include <climits>
 #include <cstdio>
@@ -48,6 +49,20 @@ int CountOf(const std::vector<std::string>& lines, const std::string& line)
     for (const std::string& l : lines)
         n += l == line ? 1 : 0;
     return n;
+}
+
+// The text that the console draws of a coded line: its pieces, without the codes.
+std::string Visible(const std::string& coded)
+{
+    MarkupLayout layout = Markup_Layout(wxRect(0, 0, 4000, 20), *wxBLACK, *wxWHITE, coded.c_str(), nullptr, 0, 0,
+                                        -1, -1, *wxNORMAL_FONT,
+                                        [](const wxString& text, const wxFont&) { return static_cast<int>(text.length()); });
+    std::string text;
+    for (const MarkupOp& op : layout.ops) {
+        if (op.kind == MARKUP_OP_PIECE)
+            text += op.text;
+    }
+    return text;
 }
 
 } // namespace
@@ -289,6 +304,30 @@ TEST_F(PagesTest, HiddenNodesKeepHiddenControlsAndTheirSelectionsAreReported)
     console.ClearLines();
     m_frame->BuildPages();
     EXPECT_EQ(0, CountOf(console.lines, "$Y$rSelected but hidden items:\n"));
+}
+
+// Node names come with the template and aliases with the show list: the console shows them as they
+// are, a "$" in them never read as a colour code.
+TEST_F(PagesTest, EchoAndReportShowNamesWithDollarsAsTheyAre)
+{
+    ClearTree();
+    ConfigTreeNode* dir = Dir(g_cliRoot, "A$rB");
+    cli_new_key_leaf(dir, "X$[", KEY_Ip);
+    cli_new_key_leaf(dir, "Y", KEY_Mask);
+    cli_number_nodes();
+    AllocFlags();
+    WriteShowList("/A$rB\n/A$rB/X$[\n#/A$rB/Y  Cost $5\n");
+    Tick("/A$rB/X$[");
+    Tick("/A$rB/Y");
+
+    ConsoleCapture console;
+    m_frame->BuildPages();
+
+    const std::vector<std::string>& lines = console.lines;
+    EXPECT_TRUE(Contains(lines, "$y==>$< A$$rB$y/$<X$$[\n"));
+    EXPECT_EQ("==> A$rB/X$[", Visible("$y==>$< A$$rB$y/$<X$$[\n"));
+    EXPECT_TRUE(Contains(lines, "#$i  1$< $r/A$$rB/Y$< : $aCost $$5$<\n"));
+    EXPECT_EQ("#  1 /A$rB/Y : Cost $5", Visible("#$i  1$< $r/A$$rB/Y$< : $aCost $$5$<\n"));
 }
 
 TEST_F(PagesTest, SelectAllTicksTheSubtreesBoxesAndLeavesTheFlagsAlone)

@@ -187,3 +187,20 @@ TEST(Console, CaptureRestoresThePreviousTarget)
     Console_OutputLine("outer");
     EXPECT_EQ((Lines{"outer"}), outer.lines);
 }
+
+TEST(Console, LiteralDoublesEveryDollar)
+{
+    const struct {
+        const char* text;
+        const char* literal;
+    } cases[] = {
+        { "plain.template", "plain.template" },             // nothing to double
+        { "a$r$B$[b.template", "a$$r$$B$$[b.template" },     // colour and attribute codes
+        { "$$", "$$$$" },                                    // a dollar already doubled stays two
+        { "end$", "end$$" },                                 // a final "$" would be dropped
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.literal, Console_Literal(c.text)) << c.text;
+    EXPECT_EQ("", Console_Literal(nullptr));
+}
