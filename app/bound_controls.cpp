@@ -54,6 +54,16 @@ void BindStatusEvents(Control* control)
 
 } // namespace
 
+wxColour Item_RefusedTextColour()
+{
+    return wxColour(0xCC, 0x00, 0x00);
+}
+
+wxColour Item_RefusedBackgroundColour()
+{
+    return wxColour(0xFF, 0xE0, 0xE0);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Item record
 
@@ -102,8 +112,8 @@ std::string C_VantrelItem::GetHint(ConfigTreeNode* node)
 
 void C_VantrelItem::ShowStatus()
 {
-    if (m_owner != nullptr && m_owner->GetStatusBar() != nullptr)
-        m_owner->SetStatusText(Text_ToWx(m_statusText), 0);
+    if (m_owner != nullptr && !m_owner->m_pagesBusy && m_owner->GetStatusBar() != nullptr)
+        m_owner->SetStatusText(Text_ToWx(m_refusal.empty() ? m_statusText : m_refusal), 0);
 }
 
 void C_VantrelItem::ShowStatusF(const char* format, ...)
@@ -113,7 +123,7 @@ void C_VantrelItem::ShowStatusF(const char* format, ...)
     va_start(args, format);
     vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (m_owner != nullptr && m_owner->GetStatusBar() != nullptr)
+    if (m_owner != nullptr && !m_owner->m_pagesBusy && m_owner->GetStatusBar() != nullptr)
         m_owner->SetStatusText(Text_ToWx(buffer), 0);
 }
 
@@ -134,7 +144,12 @@ C_VantrelTextCtrl::C_VantrelTextCtrl(C_VantrelFrame* owner, ConfigTreeNode* node
 {
     SetUpItem(m_item, ITEM_TEXT, id, this, true);
     m_item.m_textValue = Text_FromWx(value);
+    // The field takes no more characters than its option holds: nothing typed is cut off unseen.
+    int width = node != nullptr ? cli_node_width(node) : 0;
+    if (width > 0)
+        SetMaxLength(static_cast<unsigned long>(width));
     BindStatusEvents(this);
+    Bind(wxEVT_TEXT, &C_VantrelTextCtrl::OnTextChanged, this);
 }
 
 C_VantrelTextCtrl::~C_VantrelTextCtrl() = default;
@@ -148,6 +163,30 @@ void C_VantrelTextCtrl::SetFocus()
 void C_VantrelTextCtrl::OnLeftDown(wxMouseEvent& event)
 {
     m_item.ShowStatus();
+    event.Skip();
+}
+
+void C_VantrelTextCtrl::MarkRefused(const std::string& reason)
+{
+    m_item.m_refusal = reason;
+    SetForegroundColour(Item_RefusedTextColour());
+    SetBackgroundColour(Item_RefusedBackgroundColour());
+    Refresh();
+}
+
+void C_VantrelTextCtrl::ClearRefused()
+{
+    if (!IsRefused())
+        return;
+    m_item.m_refusal.clear();
+    SetForegroundColour(wxNullColour);
+    SetBackgroundColour(wxNullColour);
+    Refresh();
+}
+
+void C_VantrelTextCtrl::OnTextChanged(wxCommandEvent& event)
+{
+    ClearRefused();
     event.Skip();
 }
 
@@ -293,6 +332,17 @@ std::string C_VantrelGrid::GetCellValueSafe(int row, int column)
     if (GetTable() == nullptr || row < 0 || column < 0 || row >= GetNumberRows() || column >= GetNumberCols())
         return "";
     return Text_FromWx(GetCellValue(row, column));
+}
+
+void C_VantrelGrid::MarkCellRefused(int row, int column, bool refused)
+{
+    if (GetTable() == nullptr || row < 0 || column < 0 || row >= GetNumberRows() || column >= GetNumberCols())
+        return;
+    wxColour colour = refused ? Item_RefusedTextColour() : GetDefaultCellTextColour();
+    if (GetCellTextColour(row, column) != colour) {
+        SetCellTextColour(row, column, colour);
+        RefreshBlock(row, column, row, column);
+    }
 }
 
 void C_VantrelGrid::NudgeCursor()

@@ -2,7 +2,8 @@
 // binds it to its command-tree node and the main window: the record carries the tooltip and the status
 // line text, and remembers the value the control showed when the pages were built or last read back.
 // Whenever a bound control gets the keyboard focus (by click, by Tab or by SetFocus) or is clicked, the
-// main window's status line shows what it edits.
+// main window's status line shows what it edits, or why the value it shows was refused; while the main
+// window builds or clears its pages the status line is left alone.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,10 @@ enum VantrelItemKind {
     ITEM_GRID = 3
 };
 
+// The colours of a refused value: the red that the desktop theme gives error texts, on a pale red.
+wxColour Item_RefusedTextColour();
+wxColour Item_RefusedBackgroundColour();
+
 // The item record inside every bound control. Texts are the program's bytes.
 class C_VantrelItem {
 public:
@@ -36,7 +41,8 @@ public:
 
     // The node's description, and " (min - max)" for a key leaf whose key has a range.
     static std::string GetHint(ConfigTreeNode* node);
-    // The owner's status line (field 0) := the status text; nothing without an owner or status bar.
+    // The owner's status line (field 0) := the refusal when there is one, else the status text; nothing
+    // without an owner or status bar, or while the owner builds its pages.
     void ShowStatus();
     // The same with a formatted text (at most 1023 characters).
     void ShowStatusF(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -49,11 +55,13 @@ public:
     std::string m_textValue;  // text of a text field as last shown or read back
     int32_t m_intValue;       // value of a spin field as last shown or read back
     uint8_t m_boolValue;      // state of a check box as last shown or read back
+    std::string m_refusal;    // why the last read-back refused the value shown; "" when it was taken
     int m_controlId;          // the control's number in its page build (50000, 50001, ...); the
                               // toolkit's own window id is a separate, valid one
 };
 
-// A text field bound to a node; it is the node's editor.
+// A text field bound to a node; it is the node's editor. It takes at most as many characters as the
+// node's field is wide (cli_node_width).
 class C_VantrelTextCtrl : public wxTextCtrl {
 public:
     C_VantrelTextCtrl(); // for creation by class name: no window, empty item
@@ -63,10 +71,17 @@ public:
 
     void SetFocus() override; // the toolkit's focus, then the status line
     void OnLeftDown(wxMouseEvent& event);
+    // Shows the text in the error colours and keeps the reason for the status line; any change of the
+    // text takes the mark away again.
+    void MarkRefused(const std::string& reason);
+    void ClearRefused();
+    bool IsRefused() const { return !m_item.m_refusal.empty(); }
 
     C_VantrelItem m_item;
 
 private:
+    void OnTextChanged(wxCommandEvent& event);
+
     wxDECLARE_DYNAMIC_CLASS(C_VantrelTextCtrl);
 };
 
@@ -126,6 +141,8 @@ public:
     // While the grid is shown: one row down and back, one column right and back, where such a row or
     // column exists; this ends a cell edit in progress and stores its text in the cell.
     void NudgeCursor();
+    // The cell's text in the error colour while its value is refused, else in the grid's own.
+    void MarkCellRefused(int row, int column, bool refused);
 
     C_VantrelItem m_item;
 

@@ -13,6 +13,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
+#include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
 // ---------------------------------------------------------------------------------------------------
@@ -24,6 +25,32 @@ bool g_showAliasNames = true;
 bool g_showUncheckedItems = true;
 
 // ---------------------------------------------------------------------------------------------------
+// Private classes
+
+namespace {
+
+// The status line. A new text is painted with the rest of the window, never forced out at once: the
+// toolkit's status bar would paint the whole window there and then, and while the pages are being
+// made that draws a notebook whose new tabs have no size yet.
+class C_VantrelStatusLine : public wxStatusBar {
+public:
+    C_VantrelStatusLine(wxWindow* parent, wxWindowID id, long style, const wxString& name)
+        : wxStatusBar(parent, id, style, name)
+    {
+    }
+
+protected:
+    void DoUpdateStatusText(int number) override
+    {
+        wxRect field;
+        if (GetFieldRect(number, field))
+            Refresh(true, &field);
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
 // Constants
 
 namespace {
@@ -31,6 +58,7 @@ namespace {
 struct MenuItemRow {
     int id;            // 0: a separator
     const char* label;
+    wxItemKind kind;   // a view switch is a check item that shows its state
 };
 
 struct ToolRow {
@@ -40,23 +68,24 @@ struct ToolRow {
 };
 
 const MenuItemRow kFileMenu[] = {
-    { CMD_OPEN_TEMPLATE, "Open Template (&O)" },
-    { CMD_SAVE_TEMPLATE, "Save Template (&S)" },
-    { 0, nullptr },
-    { CMD_IMPORT_PROFILE, "Import Profile (&I)" },
-    { CMD_EXPORT_PROFILE, "Export Profile (&X)" },
-    { CMD_EXPORT_PROFILE_XML, "Export Profile XML (&M)" },
+    { CMD_OPEN_TEMPLATE, "Open Template (&O)", wxITEM_NORMAL },
+    { CMD_SAVE_TEMPLATE, "Save Template (&S)", wxITEM_NORMAL },
+    { 0, nullptr, wxITEM_SEPARATOR },
+    { CMD_IMPORT_PROFILE, "Import Profile (&I)", wxITEM_NORMAL },
+    { CMD_EXPORT_PROFILE, "Export Profile (&X)", wxITEM_NORMAL },
+    { CMD_EXPORT_PROFILE_XML, "Export Profile XML (&M)", wxITEM_NORMAL },
 };
 
+// Ticked: major entries only, alias names, unchecked items shown.
 const MenuItemRow kTemplateMenu[] = {
-    { CMD_UNCHECK_ALL, "Uncheck All (&U)" },
-    { CMD_MAJOR_ENTRIES, "Show Major/All Entries (&N)" },
-    { CMD_ALIAS_NAMES, "Display Alias/CLI Names (&A)" },
-    { CMD_UNCHECKED_ITEMS, "Show/Hide Unchecked Items (&C)" },
+    { CMD_UNCHECK_ALL, "Uncheck All (&U)", wxITEM_NORMAL },
+    { CMD_MAJOR_ENTRIES, "Show Major/All Entries (&N)", wxITEM_CHECK },
+    { CMD_ALIAS_NAMES, "Display Alias/CLI Names (&A)", wxITEM_CHECK },
+    { CMD_UNCHECKED_ITEMS, "Show/Hide Unchecked Items (&C)", wxITEM_CHECK },
 };
 
 const MenuItemRow kHelpMenu[] = {
-    { CMD_ABOUT, "About (&A)" },
+    { CMD_ABOUT, "About (&A)", wxITEM_NORMAL },
 };
 
 const ToolRow kTools[] = {
@@ -75,7 +104,7 @@ wxMenu* MakeMenu(const MenuItemRow (&rows)[N])
         if (row.label == nullptr)
             menu->AppendSeparator();
         else
-            menu->Append(row.id, Text_ToWx(row.label));
+            menu->Append(row.id, Text_ToWx(row.label), wxEmptyString, row.kind);
     }
     return menu;
 }
@@ -111,7 +140,11 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
     m_notebook->SetAutoLayout(true);
     m_notebook->SetBackgroundColour(wxColour(220, 220, 220));
     m_notebook->SetFont(g_frameFont);
+    m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &C_VantrelFrame::OnPageChanged, this);
     m_console = new C_LogGrid(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    // A window made very small would otherwise push the divider to its edge, where it stays when the
+    // window grows again.
+    splitter->SetMinimumPaneSize(MAIN_PANE_MIN_SIZE);
     splitter->SplitVertically(m_notebook, m_console, MAIN_SASH_POSITION);
 
     SetAutoLayout(true);
@@ -122,6 +155,7 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
     cli_init();
     g_appCfg.Load();
     cli_build_option_tree(0, 0);
+    ShowViewState();
 
     m_tftpLog = new C_TftpLogFrame(this, "TFTP LOG");
     SetAutoLayout(true);
@@ -154,8 +188,10 @@ void C_VantrelFrame::Init()
     m_loaded = false;
     m_fileName.clear();
     m_modified = false;
+    m_refusals = 0;
     m_notebook = nullptr;
     m_majorOnly = false;
+    m_pagesBusy = false;
     m_console = nullptr;
     m_tftpLog = nullptr;
     m_toolBar = nullptr;
@@ -165,6 +201,13 @@ void C_VantrelFrame::Init()
     AllocBuffer(1024);
     SetKeepNewline(false);
     PackDocument_Reset(&m_doc);
+}
+
+wxStatusBar* C_VantrelFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name)
+{
+    wxStatusBar* line = new C_VantrelStatusLine(this, id, style, name);
+    line->SetFieldsCount(number);
+    return line;
 }
 
 void C_VantrelFrame::OutputLine(const char* line)

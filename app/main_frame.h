@@ -15,11 +15,13 @@ class C_LogGrid;
 class C_TftpLogFrame;
 class C_VantrelCheckBox;
 class C_VantrelPage;
+class wxBookCtrlEvent;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxGrid;
 struct ConfigTreeNode;
 class wxNotebook;
+class wxStatusBar;
 class wxToolBar;
 
 // The ids of the window's commands. 0, 2, 16, 22 and 23 have their cases in the dispatchers, but no
@@ -54,6 +56,8 @@ enum {
     MAIN_TOOLBAR_ID = 1688,
     MAIN_STATUS_BAR_ID = 0,
     MAIN_SASH_POSITION = 400, // the notebook's width beside the console at the start
+    MAIN_PANE_MIN_SIZE = 200, // neither the notebook nor the console is ever narrower, however small the
+                              // window was made
     MAIN_TOOL_SIZE = 32       // tool pictures are 32 x 32
 };
 
@@ -79,6 +83,8 @@ public:
     void Init();
     // Hands one finished line to the console view; nothing while there is none.
     void OutputLine(const char* line) override;
+    // The status line, whose texts are painted with the rest of the window.
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
 
     void BuildMenuBar();
     void BuildToolBar(); // the window has no toolbar when it cannot be made
@@ -87,6 +93,7 @@ public:
     // Builds a page per top-level node of the open tree on the empty notebook (pages of nodes that the
     // major-entries filter hides stay out of it, hidden), after rewriting "names.txt" and applying the
     // filter; then remembers the controls' values, echoes the ticked options and lists the hidden ones.
+    // The keyboard focus goes to the top row of the page in view and the status line shows its title.
     void BuildPages();
     // Deletes every page with its controls and forgets every node's controls.
     void ClearPages();
@@ -116,6 +123,10 @@ public:
     // Every selection box's click: the node's subtree of boxes follows the new state. A box without a
     // node is ignored.
     void OnSelectAll(wxCommandEvent& event);
+    // The status line := the title of the page shown ("name: description" of its top-level node);
+    // empty without one.
+    void ShowPageTitle();
+    void OnPageChanged(wxBookCtrlEvent& event);
 
     // --- the file commands (main_frame_files.cpp); true for success ---
     // Loads a template or profile file into the document (a name without extension that does not load
@@ -151,9 +162,11 @@ public:
 
     // --- read-back and modified check (read_back.cpp) ---
     // Writes every control's value (hidden ones too) into the store and every selection box into the
-    // flags, when a template is loaded.
+    // flags, when a template is loaded. A value the option refuses is left out: its field is marked, the
+    // console names the option, the text and the value it keeps, and the status line shows the first.
     void UpdateDataFromControls();
     void CollectValues(ConfigTreeNode* node);
+    void NoteRefusal(const std::string& statusText);
     // Sets m_modified when a shown control differs from the store or a box from its remembered state.
     void CheckModified();
     void CheckModifiedNode(ConfigTreeNode* node);
@@ -176,6 +189,8 @@ public:
     bool ToggleMajorEntries();
     bool ToggleAliasNames();
     bool ToggleUncheckedItems();
+    // The Template menu's check items show the three view switches as they are.
+    void ShowViewState();
     // Opens the transfer-log window on the transfer-log directory the first time, then shows it.
     void ShowTftpLog();
     // Runs the Setting Directory dialog.
@@ -188,14 +203,18 @@ public:
     bool m_loaded;              // a template is open
     wxString m_fileName;        // path of the open file; empty while untitled
     bool m_modified;            // set by the modified check
+    int m_refusals;             // values the last read-back refused
     wxNotebook* m_notebook;     // the pages (left pane)
     bool m_majorOnly;           // show major entries only; on from construction
+    bool m_pagesBusy;           // pages being built, cleared or read back: the controls leave the status
+                                // line alone (grid cursors move, the notebook changes pages)
     C_LogGrid* m_console;       // the console view (right pane)
     C_TftpLogFrame* m_tftpLog;  // the transfer-log window, made hidden
     wxToolBar* m_toolBar;       // null when it could not be made
 
 private:
-    // Rebuilds the pages after a read-back when a template is open.
+    // The menu shows the switches as they now are; with a template open, the pages are read back and
+    // rebuilt.
     void RebuildAfterReadBack();
 
     wxDECLARE_DYNAMIC_CLASS(C_VantrelFrame);

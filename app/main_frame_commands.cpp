@@ -10,6 +10,7 @@
 #include "widgets/tftp_log_frame.h"
 
 #include <cstring>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 // Only the ids a menu item or a tool carries are routed here.
@@ -135,6 +136,7 @@ bool C_VantrelFrame::UncheckAll()
 
 void C_VantrelFrame::RebuildAfterReadBack()
 {
+    ShowViewState();
     if (!m_loaded)
         return;
     UpdateDataFromControls();
@@ -164,6 +166,26 @@ bool C_VantrelFrame::ToggleUncheckedItems()
     Console_PrintfTimestamped(g_showUncheckedItems ? "Show Unchecked Items\n" : "Hide Unchecked Items\n");
     RebuildAfterReadBack();
     return true;
+}
+
+void C_VantrelFrame::ShowViewState()
+{
+    wxMenuBar* bar = GetMenuBar();
+    if (bar == nullptr)
+        return;
+    const struct {
+        int id;
+        bool on;
+    } switches[] = {
+        { CMD_MAJOR_ENTRIES, m_majorOnly },
+        { CMD_ALIAS_NAMES, g_showAliasNames },
+        { CMD_UNCHECKED_ITEMS, g_showUncheckedItems },
+    };
+    for (const auto& s : switches) {
+        wxMenuItem* item = bar->FindItem(s.id);
+        if (item != nullptr && item->IsCheckable())
+            item->Check(s.on);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

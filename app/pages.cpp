@@ -104,9 +104,10 @@ wxBEGIN_EVENT_TABLE(C_VantrelPage, wxScrolledWindow)
     EVT_RIGHT_UP(C_VantrelPage::OnMouseUp)
 wxEND_EVENT_TABLE()
 
-C_VantrelPage::C_VantrelPage(wxNotebook* notebook)
+C_VantrelPage::C_VantrelPage(wxNotebook* notebook, ConfigTreeNode* top)
     : wxScrolledWindow(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                       wxVSCROLL | wxHSCROLL | wxTAB_TRAVERSAL, "panel")
+                       wxVSCROLL | wxHSCROLL | wxTAB_TRAVERSAL, "panel"),
+      m_top(top)
 {
     m_inner = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     m_inner->SetAutoLayout(true);
@@ -148,6 +149,9 @@ void C_VantrelFrame::BuildPages()
     }
     if (g_cliRoot == nullptr || m_notebook == nullptr)
         return;
+    // While the pages are made, the grids' cursors move and the notebook changes pages; none of that
+    // is the operator's doing, and a status line update would redraw the half-built window.
+    m_pagesBusy = true;
     m_nextControlId = PAGE_FIRST_CONTROL_ID;
     Page_DumpNames(PAGE_NAMES_FILE);
     Page_SetNodeHidden(g_cliRoot, 0);
@@ -161,7 +165,7 @@ void C_VantrelFrame::BuildPages()
         ConfigTreeNode* top = ChildAt(g_cliRoot, i);
         if (top == nullptr)
             continue;
-        C_VantrelPage* page = new C_VantrelPage(m_notebook);
+        C_VantrelPage* page = new C_VantrelPage(m_notebook, top);
         if (top->hidden != 0) {
             // Kept for its controls only: never a page of the notebook, never shown.
             page->Hide();
@@ -178,10 +182,35 @@ void C_VantrelFrame::BuildPages()
     }
     Page_SnapshotValues(g_cliRoot);
     Page_ReportSelectedButHidden(g_cliRoot);
+    // The keyboard starts at the top row of the page in view, whose text is the page's title.
+    C_VantrelPage* shown = dynamic_cast<C_VantrelPage*>(m_notebook->GetCurrentPage());
+    if (shown != nullptr && shown->m_top != nullptr && shown->m_top->checkBox != nullptr)
+        shown->m_top->checkBox->SetFocus();
+    m_pagesBusy = false;
+    ShowPageTitle();
+}
+
+void C_VantrelFrame::ShowPageTitle()
+{
+    if (GetStatusBar() == nullptr || m_notebook == nullptr)
+        return;
+    C_VantrelPage* page = dynamic_cast<C_VantrelPage*>(m_notebook->GetCurrentPage());
+    std::string title;
+    if (page != nullptr && page->m_top != nullptr)
+        title = std::string(Page_GetDisplayName(page->m_top)) + ": " + cli_node_description(page->m_top);
+    SetStatusText(Text_ToWx(title), 0);
+}
+
+void C_VantrelFrame::OnPageChanged(wxBookCtrlEvent& event)
+{
+    event.Skip();
+    if (!m_pagesBusy && event.GetEventObject() == m_notebook)
+        ShowPageTitle();
 }
 
 void C_VantrelFrame::ClearPages()
 {
+    m_pagesBusy = true;
     if (m_notebook != nullptr)
         m_notebook->DeleteAllPages();
     if (g_cliRoot != nullptr)
@@ -192,6 +221,7 @@ void C_VantrelFrame::ClearPages()
             page->Destroy();
     }
     PtrArray_Clear(&g_hiddenPages, false);
+    m_pagesBusy = false;
 }
 
 int C_VantrelFrame::NextControlId()
@@ -385,6 +415,8 @@ void C_VantrelFrame::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, 
                     grid->SetCellEditor(r, i, new wxGridCellNumberEditor());
                 else if (kind == 2)
                     grid->SetCellEditor(r, i, new wxGridCellBoolEditor());
+                else if (cli_node_width(member) > 0) // no more characters than the member holds
+                    grid->SetCellEditor(r, i, new wxGridCellTextEditor(static_cast<size_t>(cli_node_width(member))));
             }
         }
         int gridWidth = Metric(wxSYS_VSCROLL_X, grid) + rowLabelWidth;

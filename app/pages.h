@@ -25,12 +25,13 @@ enum {
 // page. A mouse button released on the page gives the keyboard focus to the inner panel.
 class C_VantrelPage : public wxScrolledWindow {
 public:
-    explicit C_VantrelPage(wxNotebook* notebook);
+    C_VantrelPage(wxNotebook* notebook, ConfigTreeNode* top);
     ~C_VantrelPage() override;
 
     void OnMouseUp(wxMouseEvent& event);
 
-    wxPanel* m_inner; // parent of every control of the page
+    wxPanel* m_inner;      // parent of every control of the page
+    ConfigTreeNode* m_top; // the top-level node laid out on the page; it lives as long as the page
 
 private:
     wxDECLARE_EVENT_TABLE();

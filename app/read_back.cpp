@@ -2,15 +2,19 @@
 // store and the selection flags, the modified check compares the shown controls with them.
 #include "app/bound_controls.h"
 #include "app/main_frame.h"
+#include "app/page_names.h"
 #include "config/cli_handlers.h"
+#include "config/cli_msg.h"
 #include "config/cli_tree.h"
 #include "config/cli_value.h"
 #include "config/key_table.h"
+#include "core/line_sink.h"
 #include "core/ptr_array.h"
 #include "core/wx_text.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -62,6 +66,63 @@ int ReadDecimal(const char* text)
     return static_cast<int>(strtol(text, nullptr, 10));
 }
 
+int ValueType(ConfigTreeNode* node)
+{
+    if (cli_node_kind(node) == CLI_KIND_KEY && cli_key_valid(node->keyIndex))
+        return g_keyTable[node->keyIndex].type;
+    return node->valueType;
+}
+
+// A password is never shown on the console or the status line, not even a refused one.
+std::string Shown(ConfigTreeNode* node, const std::string& text)
+{
+    return ValueType(node) == KEYTYPE_PASS ? std::string("********") : text;
+}
+
+// Stores one instance of the node from a control's text. Answers "" when the value layer took it, or
+// when it refused a text that is the stored one anyway (a value the layer shows but would not take
+// back, which no edit has touched); otherwise why the text was refused, with the store unchanged. A
+// text longer than a text key holds is refused here, before the store would cut it.
+std::string StoreText(ConfigTreeNode* node, int instance, const std::string& text)
+{
+    int type = ValueType(node);
+    int width = cli_node_width(node);
+    if ((type == KEYTYPE_STR || type == KEYTYPE_PASS) && width > 0 && text.size() > static_cast<size_t>(width)) {
+        char reason[64];
+        snprintf(reason, sizeof reason, "longer than %d bytes", width);
+        return reason;
+    }
+    g_cliError = 0;
+    if (cli_node_set_text(node, instance, text.c_str()) || text == cli_node_text(node, instance))
+        return "";
+    if (g_cliError == 0)
+        return "not a value this option takes";
+    std::string reason = cli_msg_text(g_cliError);
+    if (g_cliError == CLI_MSG_OUT_OF_RANGE && cli_node_kind(node) == CLI_KIND_KEY &&
+        cli_key_valid(node->keyIndex) && g_keyTable[node->keyIndex].hasRange != 0) {
+        char range[64];
+        snprintf(range, sizeof range, " (%d - %d)", g_keyTable[node->keyIndex].minValue,
+                 g_keyTable[node->keyIndex].maxValue);
+        reason += range;
+    }
+    return reason;
+}
+
+// Names a refused text and the value the option keeps: on the console, and as the plain text that the
+// status line shows (answered). A grid cell is named by its row.
+std::string ReportRefusal(ConfigTreeNode* node, int row, const std::string& text, const std::string& reason)
+{
+    std::string where = Page_GetItemPath(node);
+    if (row >= 0)
+        where += " row " + std::to_string(row);
+    std::string kept = Shown(node, cli_node_text(node, row >= 0 ? row : 0));
+    std::string typed = Shown(node, text);
+    Console_PrintfTimestamped("$r%s$< [%s] refused: %s; it keeps [$y%s$<]\n", Console_Literal(where.c_str()).c_str(),
+                              Console_Literal(typed.c_str()).c_str(), Console_Literal(reason.c_str()).c_str(),
+                              Console_Literal(kept.c_str()).c_str());
+    return where + " [" + typed + "] refused: " + reason + "; it keeps [" + kept + "]";
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -69,8 +130,20 @@ int ReadDecimal(const char* text)
 
 void C_VantrelFrame::UpdateDataFromControls()
 {
-    if (m_loaded && g_cliRoot != nullptr)
+    m_refusals = 0;
+    if (m_loaded && g_cliRoot != nullptr) {
+        bool busy = m_pagesBusy;
+        m_pagesBusy = true;
         CollectValues(g_cliRoot);
+        m_pagesBusy = busy;
+    }
+}
+
+void C_VantrelFrame::NoteRefusal(const std::string& statusText)
+{
+    // The status line keeps the first refusal of a read-back; the console has them all.
+    if (m_refusals++ == 0 && GetStatusBar() != nullptr)
+        SetStatusText(Text_ToWx(statusText), 0);
 }
 
 void C_VantrelFrame::CollectValues(ConfigTreeNode* node)
@@ -100,20 +173,34 @@ void C_VantrelFrame::CollectValues(ConfigTreeNode* node)
                     ConfigTreeNode* member = static_cast<ConfigTreeNode*>(PtrArray_Get(&node->groupMembers, i));
                     if (member == nullptr)
                         continue;
-                    for (int r = 0; r < cli_node_count(member); r++)
-                        cli_node_set_text(member, r, grid->GetCellValueSafe(r, i).c_str());
+                    for (int r = 0; r < cli_node_count(member); r++) {
+                        std::string cell = grid->GetCellValueSafe(r, i);
+                        std::string reason = StoreText(member, r, cell);
+                        grid->MarkCellRefused(r, i, !reason.empty());
+                        if (!reason.empty())
+                            NoteRefusal(ReportRefusal(member, r, cell, reason));
+                    }
                 }
             }
         } else if (node->groupMaster == nullptr && node->editor != nullptr) {
-            // A refused text leaves the store as it was, without a message; the field keeps it.
+            // A refused text leaves the store as it was; the field keeps it, marked, and the console
+            // says which value the option keeps.
             if (C_VantrelTextCtrl* text = dynamic_cast<C_VantrelTextCtrl*>(node->editor)) {
                 std::string value = Text_FromWx(text->GetValue());
-                cli_node_set_text(node, 0, value.c_str());
+                std::string reason = StoreText(node, 0, value);
+                if (reason.empty()) {
+                    text->ClearRefused();
+                } else {
+                    std::string status = ReportRefusal(node, -1, value, reason);
+                    text->MarkRefused(status);
+                    NoteRefusal(status);
+                }
                 text->m_item.m_textValue = value;
             } else if (C_VantrelSpinCtrl* spin = dynamic_cast<C_VantrelSpinCtrl*>(node->editor)) {
-                char value[16];
-                snprintf(value, sizeof value, "%d", spin->GetValue());
-                cli_node_set_text(node, 0, value);
+                std::string value = std::to_string(spin->GetValue());
+                std::string reason = StoreText(node, 0, value);
+                if (!reason.empty())
+                    NoteRefusal(ReportRefusal(node, -1, value, reason));
                 spin->m_item.m_intValue = spin->GetValue();
             } else if (C_VantrelCheckBox* valueBox = dynamic_cast<C_VantrelCheckBox*>(node->editor)) {
                 if (!IsTableNode(node))
@@ -138,8 +225,12 @@ bool C_VantrelFrame::CanWrite()
 
 void C_VantrelFrame::CheckModified()
 {
-    if (m_loaded && g_cliRoot != nullptr)
+    if (m_loaded && g_cliRoot != nullptr) {
+        bool busy = m_pagesBusy;
+        m_pagesBusy = true;
         CheckModifiedNode(g_cliRoot);
+        m_pagesBusy = busy;
+    }
 }
 
 void C_VantrelFrame::CheckModifiedNode(ConfigTreeNode* node)

@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
@@ -117,6 +118,53 @@ TEST_F(CommandsTest, ViewSwitchesWithoutATemplateOnlyFlipAndSay)
         EXPECT_EQ(c.second, Bare(console->lines[1]));
         EXPECT_EQ(0u, m_frame->m_notebook->GetPageCount());
     }
+}
+
+// The view switches are check items of the Template menu that show the state each switch is in.
+TEST_F(CommandsTest, TheViewSwitchesShowTheirState)
+{
+    OpenDefault();
+    const struct {
+        int id;
+        const bool* state;
+    } switches[] = {
+        { CMD_MAJOR_ENTRIES, &m_frame->m_majorOnly },
+        { CMD_ALIAS_NAMES, &g_showAliasNames },
+        { CMD_UNCHECKED_ITEMS, &g_showUncheckedItems },
+    };
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.id);
+        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(s.id);
+        ASSERT_NE(nullptr, item);
+        ASSERT_TRUE(item->IsCheckable());
+        EXPECT_TRUE(*s.state);
+        EXPECT_TRUE(item->IsChecked());
+        Command(s.id);
+        EXPECT_FALSE(*s.state);
+        EXPECT_FALSE(item->IsChecked());
+        Command(s.id);
+        EXPECT_TRUE(*s.state);
+        EXPECT_TRUE(item->IsChecked());
+    }
+}
+
+// After the pages are built the status line shows the title of the page in view ("name: description"
+// of its top-level node), not what the build happened to touch last; so it does when another page is
+// chosen.
+TEST_F(CommandsTest, TheStatusLineShowsThePageTitleAfterARebuild)
+{
+    auto status = [this]() { return Text_FromWx(m_frame->GetStatusBar()->GetStatusText(0)); };
+    OpenDefault();
+    Gui_ProcessEvents();
+    EXPECT_EQ("NET: Network Settings", status());
+    Command(CMD_ALIAS_NAMES);
+    Gui_ProcessEvents();
+    EXPECT_EQ("NET: Network Settings", status());
+    m_frame->m_notebook->SetSelection(2);
+    Gui_ProcessEvents();
+    std::string page = Text_FromWx(m_frame->m_notebook->GetPageText(2));
+    EXPECT_EQ(page + ": " + cli_node_description(Node("/" + page)), status());
+    Command(CMD_ALIAS_NAMES);
 }
 
 TEST_F(CommandsTest, TheAboutBoxShowsNameAndVersion)

@@ -33,6 +33,7 @@ protected:
 struct MenuRow {
     int id; // wxID_SEPARATOR for a separator
     const char* label;
+    wxItemKind kind = wxITEM_NORMAL; // a view switch is a check item, ticked at the start
 };
 
 // Same size and the same pixels (alpha included).
@@ -60,7 +61,9 @@ void ExpectMenu(wxMenuBar* bar, int index, const char* title, const std::vector<
         if (rows[i].id == wxID_SEPARATOR)
             continue;
         EXPECT_EQ(rows[i].label, item->GetItemLabel()) << i;
-        EXPECT_EQ(wxITEM_NORMAL, item->GetKind()) << i;
+        EXPECT_EQ(rows[i].kind, item->GetKind()) << i;
+        if (rows[i].kind == wxITEM_CHECK)
+            EXPECT_TRUE(item->IsChecked()) << i;
         EXPECT_EQ("", item->GetHelp()) << i;
     }
 }
@@ -86,8 +89,9 @@ TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
                { { 1, "Open Template (&O)" }, { 3, "Save Template (&S)" }, { wxID_SEPARATOR, "" },
                  { 7, "Import Profile (&I)" }, { 5, "Export Profile (&X)" }, { 6, "Export Profile XML (&M)" } });
     ExpectMenu(bar, 1, "Template (&T)",
-               { { 10, "Uncheck All (&U)" }, { 11, "Show Major/All Entries (&N)" },
-                 { 12, "Display Alias/CLI Names (&A)" }, { 13, "Show/Hide Unchecked Items (&C)" } });
+               { { 10, "Uncheck All (&U)" }, { 11, "Show Major/All Entries (&N)", wxITEM_CHECK },
+                 { 12, "Display Alias/CLI Names (&A)", wxITEM_CHECK },
+                 { 13, "Show/Hide Unchecked Items (&C)", wxITEM_CHECK } });
     ExpectMenu(bar, 2, "Help (&H)", { { 15, "About (&A)" } });
 
     wxToolBar* tools = frame->GetToolBar();
@@ -130,6 +134,7 @@ TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
     EXPECT_EQ(frame->m_notebook, splitter->GetWindow1());
     EXPECT_EQ(frame->m_console, splitter->GetWindow2());
     EXPECT_EQ(400, splitter->GetSashPosition());
+    EXPECT_EQ(200, splitter->GetMinimumPaneSize());
     frame->Layout();
     EXPECT_EQ(wxRect(frame->GetClientSize()), splitter->GetRect()); // it fills the window
     EXPECT_TRUE(frame->GetIcon().IsOk());
@@ -146,6 +151,25 @@ TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
     EXPECT_TRUE(frame->m_majorOnly);
     EXPECT_TRUE(g_showAliasNames);
     EXPECT_TRUE(g_showUncheckedItems);
+    Close();
+}
+
+// A window made very small and grown again keeps its pages in sight: the divider never goes below the
+// notebook pane's minimum, where it would otherwise stay (at a few pixels) once the window is restored.
+TEST_F(MainFrameTest, TheNotebookPaneSurvivesAWindowMadeVerySmall)
+{
+    C_VantrelFrame* frame = Open();
+    Gui_ProcessEvents();
+    wxSplitterWindow* splitter = wxDynamicCast(frame->m_notebook->GetParent(), wxSplitterWindow);
+    ASSERT_NE(nullptr, splitter);
+    frame->SetSize(150, 120);
+    Gui_ProcessEvents();
+    ASSERT_LT(splitter->GetSize().GetWidth(), MAIN_PANE_MIN_SIZE);
+    frame->SetSize(800, 600);
+    Gui_ProcessEvents();
+    EXPECT_GE(splitter->GetSashPosition(), MAIN_PANE_MIN_SIZE);
+    EXPECT_GE(frame->m_notebook->GetSize().GetWidth(), MAIN_PANE_MIN_SIZE - splitter->GetSashSize());
+    EXPECT_GE(frame->m_console->GetSize().GetWidth(), MAIN_PANE_MIN_SIZE - splitter->GetSashSize());
     Close();
 }
 
