@@ -11,6 +11,7 @@ PACKAGES=(
   tzdata
   dnsmasq-base iproute2 util-linux
   python3 time
+  xdotool x11-apps imagemagick   # the operator-level test: keys on a virtual display, its screen kept
   clang libclang-rt-14-dev   # the libFuzzer targets that make test runs
 )
 
