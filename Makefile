@@ -6,7 +6,8 @@
 # make fuzz  builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 30).
 JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure --no-tests=error -j $(JOBS) --timeout 300
-# The GUI tests get their display from a virtual X server for the whole run.
+# The editor on a machine without a desktop runs on a virtual X server. (Under ctest every GUI test
+# process starts a virtual display of its own: tests/support/gui/own_display.sh.)
 XVFB = xvfb-run -a -s "-screen 0 1280x1024x24"
 LSAN = suppressions=$(CURDIR)/tests/lsan.supp
 RUN_DIR = build/run
@@ -30,12 +31,12 @@ build-asan: deps
 
 test-plain: build
 	@echo "== plain build"
-	@$(XVFB) ctest --test-dir build $(CTEST_FLAGS)
+	@ctest --test-dir build $(CTEST_FLAGS)
 
 test-asan: build-asan
 	@echo "== sanitizer build"
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  LSAN_OPTIONS=$(LSAN) $(XVFB) ctest --test-dir build-asan $(CTEST_FLAGS)
+	  LSAN_OPTIONS=$(LSAN) ctest --test-dir build-asan $(CTEST_FLAGS)
 
 build-fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_SANITIZE=ON -DQUILLMERE_FUZZ=ON >/dev/null
