@@ -1,7 +1,8 @@
 // The harness of the GUI tests. Each GUI test executable starts the toolkit once (gui_test_main.cpp),
 // on the display it is given (under ctest a virtual display of its own); a wx assert is a test
 // failure, wx logging goes to stderr, and no dialog ever waits for a person: every modal box or dialog
-// is answered or driven by the test's ModalScript, and one the test did not expect fails the test and is answered Cancel.
+// is answered or driven by the test's ModalScript, and one the test did not expect fails the test and
+// is answered Cancel.
 #pragma once
 
 #include <functional>
