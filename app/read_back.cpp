@@ -86,9 +86,12 @@ void C_VantrelFrame::CollectValues(ConfigTreeNode* node)
         C_VantrelCheckBox* box = node->checkBox;
         if (box != nullptr) {
             bool ticked = box->GetValue();
+            // An option selects by the flags of its keys. Options that share their keys (the tone
+            // tables, the levels of a long-distance list) share their selection, so only a box the user
+            // changed moves it: the unchanged box of a sibling read later must not undo the change.
             if (cli_node_kind(node) == CLI_KIND_KEY)
                 PackDocument_SetKeyFlag(&m_doc, node->keyIndex, ticked ? 1 : 0);
-            else if (node->handler != nullptr && m_doc.keyFlags != nullptr)
+            else if (node->handler != nullptr && m_doc.keyFlags != nullptr && box->IsModified())
                 node->handler(CLI_OP_SELECT, node, ticked ? 1 : 0, m_doc.keyFlags);
             box->m_item.m_boolValue = ticked ? 1 : 0;
         }

@@ -167,15 +167,17 @@ void Batch_WriteKeyValues(ConfigTreeNode* node, FILE* file)
     if (IsValueNode(node) && IsSelected(node)) {
         std::string path = Batch_NodePath(node);
         bool secret = IsSecretNode(node);
-        int32_t count = cli_node_count(node);
-        if (count < 2) {
+        // Only the rows a table holds: a row past its end would be written empty and refused when
+        // the text is read back.
+        int32_t rows = cli_handler_rows(node);
+        if (cli_node_count(node) < 2 && rows > 0) {
             // A value whose first word is "0" would read back as the index and the rest: such a
             // value is written after its index.
             const char* value = cli_node_text(node, 0);
             bool withIndex = value[0] == '0' && value[1] == ' ';
             WriteValueLine(file, node, path, 0, withIndex, value, secret);
         } else {
-            for (int32_t i = 0; i < count; i++)
+            for (int32_t i = 0; i < rows; i++)
                 WriteValueLine(file, node, path, i, true, cli_node_text(node, i), secret);
         }
     }
@@ -538,10 +540,13 @@ static void CliApplyLine(BatchRequest* req, FILE* log, char* line, size_t len, c
             line[trimmed] = saved;
             if (!ok && raw != nullptr && node->handler != nullptr && g_cliError == CLI_MSG_TOO_FEW_PARAMETERS)
                 ok = SetRowFromWrittenLine(node, index, raw, names + (indexed ? 1 : 0), indexed) != 0;
-            if (cli_node_kind(node) == CLI_KIND_KEY)
-                PackDocument_SetKeyFlag(&g_batchDoc, node->keyIndex, ok ? 1 : 0);
-            else if (g_batchDoc.keyFlags != nullptr)
-                node->handler(CLI_OP_SELECT, node, ok ? 1 : 0, g_batchDoc.keyFlags);
+            // A stored value selects its option, a table row its table. A refused one stores nothing
+            // and leaves the selection as it was: the template's value, or one an earlier line stored,
+            // is still what the profile carries.
+            if (ok && cli_node_kind(node) == CLI_KIND_KEY)
+                PackDocument_SetKeyFlag(&g_batchDoc, node->keyIndex, 1);
+            else if (ok && g_batchDoc.keyFlags != nullptr)
+                node->handler(CLI_OP_SELECT, node, 1, g_batchDoc.keyFlags);
         } else {
             // A malformed line changes nothing, not even the selection.
             ok = false;

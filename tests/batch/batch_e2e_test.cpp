@@ -462,11 +462,12 @@ TEST_F(BatchRun, LongLinesAreReadWhole)
 
 TEST_F(BatchRun, ProfileCliProfileRoundTrip)
 {
-    // A template that selects every key (so that table rows, which carry no selection of their own,
-    // reach the profile) and the CLI text of every key and table row of a profile, with some instances
-    // of a multi-instance password and some table rows filled and emptied on top.
-    ASSERT_EQ(0, RunProgram(DEFAULT_TEMPLATE_TOOL, { "--select-all", "t.template", "all.profile" }));
+    // The profile of every key on the default template, which selects nothing: every option, tables
+    // included, comes out as CLI text, and that text selects every option again. Some instances of a
+    // multi-instance password and some table rows are filled and emptied on top.
+    ASSERT_EQ(0, RunProgram(DEFAULT_TEMPLATE_TOOL, { "t.template", "all.profile" }));
     ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "all.profile", "-out", "c0.cli" }));
+    std::string written = WithoutHostLines(ReadWholeFile("c0.cli"));
     std::string c0 = ReadWholeFile("c0.cli") +
                      "IPSEC SHARE_KEY 0 first key\n"
                      "IPSEC SHARE_KEY 1 \n"
@@ -478,28 +479,121 @@ TEST_F(BatchRun, ProfileCliProfileRoundTrip)
     ASSERT_TRUE(WriteWholeFile("c0.cli", c0));
 
     ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "c0.cli", "-out", "p1.profile", "-log", "1.log" }));
-    ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p1.profile", "-out", "c1.cli" }));
+    ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p1.profile", "-out", "c1.cli", "-log", "c1.log" }));
     ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "c1.cli", "-out", "p2.profile", "-log", "2.log" }));
     ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p2.profile", "-out", "c2.cli" }));
     EXPECT_EQ(ReadWholeFile("p1.profile"), ReadWholeFile("p2.profile"));
     std::string c1 = WithoutHostLines(ReadWholeFile("c1.cli"));
     EXPECT_EQ(c1, WithoutHostLines(ReadWholeFile("c2.cli")));
+    // The text written from the profile of every option is the text of every key's profile.
+    EXPECT_EQ(Lines(written).size(), Lines(c1).size());
     for (const char* expect : { "IPSEC SHARE_KEY  0 first key", "IPSEC SHARE_KEY  1 ", "IPSEC SHARE_KEY  7 last",
                                 "CALLER_FILTER FILTER  2 1 10.1.2.3 255.255.0.0", "CALLER_FILTER FILTER  3 0  ",
                                 "ROUTE ROUTE  1 10.0.0.0 255.0.0.0 10.0.0.1 1",
                                 "PHONE_BOOK PHONE_BOOK  4 (desk) () (10.0.0.9) (5060)" })
         EXPECT_TRUE(Contains(Lines(c1), expect)) << expect;
 
-    // Every line read back, in both rounds. The one exception: the digit map's node counts 60 rows
-    // while its table holds 50, so rows 50 to 59 are shown empty and refuse any value.
+    // Every line the program wrote reads back, in both rounds: no table is written past the rows it
+    // holds (the digit map's node counts 60 rows, its table 50).
+    EXPECT_EQ("Process completely - Ok\n", ReadWholeFile("c1.log"));
     for (const char* log : { "1.log", "2.log" }) {
         for (const std::string& line : Lines(ReadWholeFile(log))) {
             bool ok = line.size() > 4 && line.compare(line.size() - 4, 4, "' Ok") == 0;
-            if (!ok && line != "Process completely - Failed") {
-                EXPECT_EQ(0u, line.rfind("Set 'DIGITMAP DIGITMAP 5", 0)) << log << ": " << line;
-            }
+            EXPECT_TRUE(ok || line == "Process completely - Ok") << log << ": " << line;
         }
     }
+    EXPECT_FALSE(Contains(Lines(c1), "DIGITMAP DIGITMAP  50 "));
+    EXPECT_TRUE(Contains(Lines(c1), "DIGITMAP DIGITMAP  49 0 () 10 0"));
+}
+
+// What a CLI file selects: the profile carries an option exactly when the template selects it or a line
+// stores a value of it, and -profile2cli shows it with the value the profile holds.
+TEST_F(BatchRun, SelectionFollowsTheStoredValues)
+{
+    ASSERT_EQ(0, RunProgram(DEFAULT_TEMPLATE_TOOL, { "--select", "OutboundProxyPort", "port.template" }));
+    struct Case {
+        const char* tpl;                  // the template the CLI text is applied to
+        const char* cli;                  // the CLI file
+        const char* log;                  // the log it gives, "Process completely" line included
+        std::vector<std::string> present; // lines of the profile's CLI text
+        std::vector<std::string> absent;  // beginnings that no line of it has
+    } cases[] = {
+        // A table row is stored, selects its table and reads back; the other rows come with it.
+        { "t.template", "DIGITMAP DIGITMAP 0 1 (99) 4 2\n",
+          "Set 'DIGITMAP DIGITMAP 0 1 (99) 4 2' Ok\nProcess completely - Ok\n",
+          { "DIGITMAP DIGITMAP  0 1 (99) 4 2", "DIGITMAP DIGITMAP  1 1 (19) 4 2" }, {} },
+        // A refused row stores nothing and selects nothing.
+        { "t.template", "DIGITMAP DIGITMAP 0 1 (99) four 2\n",
+          "Set 'DIGITMAP DIGITMAP 0 1 (99) four 2' Failed\nProcess completely - Failed\n", {},
+          { "DIGITMAP DIGITMAP " } },
+        // A row set as the writer writes it, an empty field kept in its place.
+        { "t.template", "PHONE_BOOK PHONE_BOOK 4 (desk) () (10.0.0.9) (5060)\n",
+          "Set 'PHONE_BOOK PHONE_BOOK 4 (desk) () (10.0.0.9) (5060)' Ok\nProcess completely - Ok\n",
+          { "PHONE_BOOK PHONE_BOOK  4 (desk) () (10.0.0.9) (5060)" }, { "SPEEDDIAL " } },
+        { "t.template", "VIRTUAL_SERVER VIRTUAL_SERVER 3 80 81 8080 8081 1 192.168.8.10\n",
+          "Set 'VIRTUAL_SERVER VIRTUAL_SERVER 3 80 81 8080 8081 1 192.168.8.10' Ok\nProcess completely - Ok\n",
+          { "VIRTUAL_SERVER VIRTUAL_SERVER  3 80 81 8080 8081 1 192.168.8.10" }, {} },
+        // The six levels of a long-distance list are one key: a code selects all of them.
+        { "t.template", "LONG_CONTROL 2_LEVEL 3 0086\n",
+          "Set 'LONG_CONTROL 2_LEVEL 3 0086' Ok\nProcess completely - Ok\n",
+          { "LONG_CONTROL 2_LEVEL  3 0086", "LONG_CONTROL 0_LEVEL  0 ", "LONG_CONTROL 5_LEVEL  19 " },
+          { "LONG_EXCEPTION " } },
+        // A refused value leaves the template's selection and value as they were.
+        { "port.template", "SIP OUTBOUND_PROXY PORT 0x10\n",
+          "Set 'SIP OUTBOUND_PROXY PORT 0x10' Failed\nProcess completely - Failed\n",
+          { "SIP OUTBOUND_PROXY PORT  5060" }, {} },
+        // ... and the value a line before it stored.
+        { "port.template", "SIP OUTBOUND_PROXY PORT 5070\nSIP OUTBOUND_PROXY PORT 0x10\n",
+          "Set 'SIP OUTBOUND_PROXY PORT 5070' Ok\nSet 'SIP OUTBOUND_PROXY PORT 0x10' Failed\n"
+          "Process completely - Failed\n",
+          { "SIP OUTBOUND_PROXY PORT  5070" }, {} },
+        // On a template that does not select it, a refused value selects nothing either.
+        { "t.template", "SIP OUTBOUND_PROXY PORT 0x10\n",
+          "Set 'SIP OUTBOUND_PROXY PORT 0x10' Failed\nProcess completely - Failed\n", {},
+          { "SIP OUTBOUND_PROXY PORT " } },
+        // The gateway's current address and time are accepted and never stored.
+        { "t.template", "NET WAN CURRENT_IP 10.0.0.1\nTIME IAD_TIME 2001/02/03 04:05:06\n",
+          "Set 'NET WAN CURRENT_IP 10.0.0.1' Ok\nSet 'TIME IAD_TIME 2001/02/03 04:05:06' Ok\n"
+          "Process completely - Ok\n",
+          {}, { "TIME IAD_TIME 2001", "NET WAN CURRENT_IP  10.0.0.1" } },
+    };
+    // What an empty profile gives: only the options whose value is computed or belongs to the command
+    // line, never a table nor any key of the template.
+    const std::vector<std::string> unstored = { "NET WAN CURRENT_IP ", "TIME IAD_TIME ", "CLI RESTORE_CONFIRM ",
+                                                "CLI KEYBOARD_IDLE_TIMEOUT " };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cli);
+        ASSERT_TRUE(WriteWholeFile("in.cli", c.cli));
+        ASSERT_EQ(0, Quillmere({ "-cli2profile", c.tpl, "in.cli", "-out", "p.profile", "-log", "cli.log" }));
+        EXPECT_EQ(c.log, ReadWholeFile("cli.log"));
+        ASSERT_EQ(0, Quillmere({ "-profile2cli", c.tpl, "p.profile", "-out", "p.cli" }));
+        std::vector<std::string> lines = Lines(ReadWholeFile("p.cli"));
+        for (const std::string& line : c.present)
+            EXPECT_TRUE(Contains(lines, line)) << line;
+        std::string unexpected;
+        for (const std::string& line : lines) {
+            for (const std::string& start : c.absent)
+                unexpected += line.rfind(start, 0) == 0 ? line + "\n" : "";
+        }
+        EXPECT_EQ("", unexpected);
+    }
+
+    ASSERT_TRUE(WriteWholeFile("empty.cli", ""));
+    ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "empty.cli", "-out", "empty.profile" }));
+    EXPECT_EQ(18u, ReadWholeFile("empty.profile").size());
+    ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "empty.profile", "-out", "empty.cli" }));
+    std::vector<std::string> lines = Lines(ReadWholeFile("empty.cli"));
+    EXPECT_EQ(unstored.size(), lines.size());
+    for (const std::string& line : lines) {
+        bool known = false;
+        for (const std::string& start : unstored)
+            known = known || line.rfind(start, 0) == 0;
+        EXPECT_TRUE(known) << line;
+    }
+    // So is the profile of the computed options: nothing of them is stored.
+    ASSERT_TRUE(WriteWholeFile("computed.cli", "NET WAN CURRENT_IP 10.0.0.1\nTIME IAD_TIME 2001/02/03 04:05:06\n"));
+    ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "computed.cli", "-out", "computed.profile" }));
+    EXPECT_EQ(ReadWholeFile("empty.profile"), ReadWholeFile("computed.profile"));
 }
 
 TEST_F(BatchRun, ValuesThatCannotStandInALineAreLeftOut)
