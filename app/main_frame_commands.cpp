@@ -192,9 +192,9 @@ void C_VantrelFrame::ShowTftpLog()
 
 void C_VantrelFrame::ShowSettingDirectory()
 {
-    // The dialog runs modally inside its constructor.
-    C_VantrelDirDialog* dialog = new C_VantrelDirDialog(this);
-    dialog->Destroy();
+    // OK stores and saves the settings itself: the outcome asks nothing more of the window.
+    C_VantrelDirDialog dialog(this);
+    dialog.Run();
 }
 
 void C_VantrelFrame::OnClose(wxCloseEvent& event)
