@@ -154,6 +154,7 @@ void C_VantrelFrame::Init()
     m_loaded = false;
     m_fileName.clear();
     m_modified = false;
+    m_docChanged = false;
     m_notebook = nullptr;
     m_majorOnly = false;
     m_console = nullptr;

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -55,6 +56,14 @@ void CommitGrid(C_VantrelGrid* grid)
     grid->NudgeCursor();
 }
 
+// The open template's selection flags and store values: one image holds them all.
+std::vector<uint8_t> DocumentBytes(const PackDocument& doc)
+{
+    if (doc.image == nullptr || doc.imageSize <= 0)
+        return std::vector<uint8_t>();
+    return std::vector<uint8_t>(doc.image, doc.image + doc.imageSize);
+}
+
 // The standard integer conversion: leading blanks and a sign, digits up to the first other character,
 // 0 without digits.
 int ReadDecimal(const char* text)
@@ -69,8 +78,12 @@ int ReadDecimal(const char* text)
 
 void C_VantrelFrame::UpdateDataFromControls()
 {
-    if (m_loaded && g_cliRoot != nullptr)
-        CollectValues(g_cliRoot);
+    if (!m_loaded || g_cliRoot == nullptr)
+        return;
+    std::vector<uint8_t> before = DocumentBytes(m_doc);
+    CollectValues(g_cliRoot);
+    if (before != DocumentBytes(m_doc))
+        m_docChanged = true;
 }
 
 void C_VantrelFrame::CollectValues(ConfigTreeNode* node)

@@ -48,7 +48,10 @@ public:
     size_t Pending() const;        // answers not used yet
 };
 
-// A chooser that answers from a queue; installed while it lives. Each request is recorded.
+// A chooser that answers from a queue; installed while it lives. Each request is recorded and checked as
+// the toolkit would take it (Gui_ChooserRequestProblem): a request the toolkit would assert on or start
+// in the wrong place fails the test. Answers are what the desktop's chooser gives: a full path, a
+// relative one taken from the folder the chooser started in (the working directory when it had none).
 class ScriptedChooser {
 public:
     ScriptedChooser();
@@ -57,12 +60,17 @@ public:
     ScriptedChooser& operator=(const ScriptedChooser&) = delete;
 
     void Choose(const wxString& path, int filterIndex = 0); // the next chooser answers this path
-    void Cancel();                                          // the next chooser is cancelled
+    void ChooseProposed(); // the next chooser answers the name it proposes, in its folder (Enter)
+    void Cancel();         // the next chooser is cancelled
 
     std::vector<GuiChooserRequest> requests; // every request, in order
 
 private:
-    std::vector<GuiChooserAnswer> m_answers;
+    struct Reply {
+        GuiChooserAnswer answer;
+        bool proposed; // answer the request's own folder and name
+    };
+    std::vector<Reply> m_answers;
     GuiChooser m_previous;
 };
 
