@@ -524,6 +524,7 @@ static void CliApplyLine(BatchRequest* req, FILE* log, char* line, size_t len, c
 
     bool ok = true;
     bool wellFormed = true;
+    bool indexed = false;  // the word after the option is taken as its index
     size_t valueStart = valueAt < trimmed ? valueAt : trimmed;
     size_t shownEnd = trimmed;
     if (!IsValueNode(node)) {
@@ -531,7 +532,6 @@ static void CliApplyLine(BatchRequest* req, FILE* log, char* line, size_t len, c
         ok = cli_node_set_text(node, 0, "") != 0;
     } else {
         int32_t index = 0;
-        bool indexed = false;
         int32_t count = cli_node_count(node);
         if (count >= 2 && valueAt < trimmed) {
             size_t end = tokenEnd(valueAt, trimmed);
@@ -578,9 +578,12 @@ static void CliApplyLine(BatchRequest* req, FILE* log, char* line, size_t len, c
         }
     }
 
-    // A password is masked whole, blanks and all; the path and an index before it stay.
-    bool mask = IsSecretNode(node) && valueStart < trimmed;
-    LogLine(log, "Set '", line, mask ? valueStart : shownEnd, mask, ok ? "' Ok\n" : "' Failed\n");
+    // Every word after a password's path is masked, blanks and all: only an index that the line was
+    // read with stays, as any other word may be part of the secret.
+    size_t secretAt = indexed && wellFormed ? valueStart : valueAt;
+    bool mask = IsSecretNode(node) && secretAt < trimmed;
+    size_t shown = mask ? secretAt : shownEnd;
+    LogLine(log, "Set '", line, shown, mask, ok ? "' Ok\n" : "' Failed\n");
     if (!ok)
         req->allLinesOk = false;
 }

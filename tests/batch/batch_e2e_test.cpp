@@ -437,7 +437,8 @@ TEST_F(BatchRun, CliLinesAreLoggedExactly)
         // Only the names up to the one not found: what follows may be a mistyped password.
         { "SIP NO_SUCH_NAME 1", "Can't find 'SIP NO_SUCH_NAME' Key" },
         { "NET WAN PPPOE PPPOE_PASWORD MyTypoSecret", "Can't find 'NET WAN PPPOE PPPOE_PASWORD' Key" },
-        // A password is masked whole, blanks and all.
+        // A password is masked whole, blanks and all; an index it was read with stays.
+        { "NET WAN PPPOE PPPOE_PASSWORD 0 zero secret", "Set 'NET WAN PPPOE PPPOE_PASSWORD 0 ********' Ok" },
         { "NET WAN PPPOE PPPOE_PASSWORD correct horse", "Set 'NET WAN PPPOE PPPOE_PASSWORD ********' Ok" },
         { "SIP OUTBOUND_PROXY PORT abc", "Set 'SIP OUTBOUND_PROXY PORT abc' Failed" },
         // A single option takes everything after its name as the value, or its index 0 and the value.
@@ -448,8 +449,11 @@ TEST_F(BatchRun, CliLinesAreLoggedExactly)
         { "IPSEC SHARE_KEY 1 ", "Set 'IPSEC SHARE_KEY 1 ' Ok" },
         { "IPSEC SHARE_KEY 2 two words", "Set 'IPSEC SHARE_KEY 2 ********' Ok" },
         { "IPSEC SHARE_KEY 5", "Set 'IPSEC SHARE_KEY ********' Ok" },       // one token: instance 0
-        { "IPSEC SHARE_KEY 8 x", "Set 'IPSEC SHARE_KEY 8 ********' Failed" }, // no instance 8
-        { "IPSEC SHARE_KEY x y", "Set 'IPSEC SHARE_KEY x ********' Failed" }, // no index
+        // A word that is not an index of the option may be part of the secret: all of it is masked.
+        { "IPSEC SHARE_KEY 8 x", "Set 'IPSEC SHARE_KEY ********' Failed" },   // no instance 8
+        { "IPSEC SHARE_KEY 9 ", "Set 'IPSEC SHARE_KEY ********' Failed" },
+        { "IPSEC SHARE_KEY x y", "Set 'IPSEC SHARE_KEY ********' Failed" },   // no index
+        { "IPSEC SHARE_KEY my secret key", "Set 'IPSEC SHARE_KEY ********' Failed" },
         { "SIP OUTBOUND_PROXY PORT 5073", "Set 'SIP OUTBOUND_PROXY PORT 5073' Ok" },
     };
     std::string cli, log;

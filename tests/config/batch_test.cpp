@@ -123,6 +123,36 @@ protected:
     }
 };
 
+TEST_F(BatchCliText, EveryWordAfterAPasswordIsMaskedInTheLogAndTheTrace)
+{
+    struct Case {
+        const char* line;
+        const char* shown; // the "Set" line of the log and the trace
+    } cases[] = {
+        // An option of eight instances given words that are no index: none of them is shown.
+        { "IPSEC SHARE_KEY my secret key", "Set 'IPSEC SHARE_KEY ********' Failed" },
+        { "IPSEC SHARE_KEY 8 secret", "Set 'IPSEC SHARE_KEY ********' Failed" }, // no instance 8
+        { "IPSEC SHARE_KEY 9 ", "Set 'IPSEC SHARE_KEY ********' Failed" },
+        { "IPSEC SHARE_KEY secret", "Set 'IPSEC SHARE_KEY ********' Ok" },       // one word: instance 0
+        // The index a value was set with stays; nothing after it does.
+        { "IPSEC SHARE_KEY 2 two secret words", "Set 'IPSEC SHARE_KEY 2 ********' Ok" },
+        { "NET WAN PPPOE PPPOE_PASSWORD 0 secret", "Set 'NET WAN PPPOE PPPOE_PASSWORD 0 ********' Ok" },
+        { "NET WAN PPPOE PPPOE_PASSWORD a secret", "Set 'NET WAN PPPOE PPPOE_PASSWORD ********' Ok" },
+        // Nothing to hide: an instance emptied, or a path alone.
+        { "IPSEC SHARE_KEY 1 ", "Set 'IPSEC SHARE_KEY 1 ' Ok" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        trace.clear();
+        std::string log, reason;
+        ASSERT_TRUE(Apply(std::string(c.line) + "\n", &log, &reason));
+        EXPECT_EQ(std::string(c.shown) + "\n", log);
+        ASSERT_EQ(1u, trace.size());
+        EXPECT_EQ(std::string(c.shown) + "\n", trace[0]);
+        EXPECT_EQ(std::string::npos, (log + trace[0]).find("secret"));
+    }
+}
+
 TEST_F(BatchCliText, LinesUpTo64KiBAreReadAndALongerOneEndsTheReading)
 {
     const std::string kHead = "SIP OUTBOUND_PROXY PORT ";
