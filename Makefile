@@ -1,15 +1,18 @@
 # make test  installs what is missing, builds, and runs the whole suite twice: the plain build and the
 #            build with AddressSanitizer and UndefinedBehaviorSanitizer; then runs every libFuzzer target
 #            for TEST_FUZZ_SECONDS (default 20) on a sanitizer build made with clang.
-# make run   installs what is missing, builds and starts the editor in build/run (its working directory,
-#            with a default template written there on the first run).
+# make run   installs what is missing, builds the program optimized (Release, in build-release, apart from
+#            the Debug build the tests use) and starts the editor in build/run (its working directory, with
+#            a default template written there on the first run).
 # make fuzz  builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 30).
 JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure --no-tests=error -j $(JOBS) --timeout 300
-# The GUI tests get their display from a virtual X server for the whole run.
+# The editor on a machine without a desktop runs on a virtual X server. (Under ctest every GUI test
+# process starts a virtual display of its own: tests/support/gui/own_display.sh.)
 XVFB = xvfb-run -a -s "-screen 0 1280x1024x24"
 LSAN = suppressions=$(CURDIR)/tests/lsan.supp
 RUN_DIR = build/run
+RUN_BUILD = build-release
 
 TEST_FUZZ_SECONDS ?= 20
 
@@ -30,12 +33,12 @@ build-asan: deps
 
 test-plain: build
 	@echo "== plain build"
-	@$(XVFB) ctest --test-dir build $(CTEST_FLAGS)
+	@ctest --test-dir build $(CTEST_FLAGS)
 
 test-asan: build-asan
 	@echo "== sanitizer build"
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  LSAN_OPTIONS=$(LSAN) $(XVFB) ctest --test-dir build-asan $(CTEST_FLAGS)
+	  LSAN_OPTIONS=$(LSAN) ctest --test-dir build-asan $(CTEST_FLAGS)
 
 build-fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_SANITIZE=ON -DQUILLMERE_FUZZ=ON >/dev/null
@@ -47,18 +50,20 @@ test-fuzz: build-fuzz
 
 test: test-plain test-asan test-fuzz
 
-run: build
+run: deps
+	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target quillmere write_default_template
 	@mkdir -p $(RUN_DIR)
-	@test -f $(RUN_DIR)/default.template || ./build/tests/write_default_template $(RUN_DIR)/default.template
+	@test -f $(RUN_DIR)/default.template || ./$(RUN_BUILD)/tests/write_default_template $(RUN_DIR)/default.template
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  cd $(RUN_DIR) && $(CURDIR)/build/app/quillmere; \
+	  cd $(RUN_DIR) && $(CURDIR)/$(RUN_BUILD)/app/quillmere; \
 	else \
 	  echo "make run: no display here, so the editor runs on a virtual X display (xvfb-run) where it cannot be seen; Ctrl-C ends it"; \
-	  cd $(RUN_DIR) && $(XVFB) $(CURDIR)/build/app/quillmere; \
+	  cd $(RUN_DIR) && $(XVFB) $(CURDIR)/$(RUN_BUILD)/app/quillmere; \
 	fi
 
 fuzz: build-fuzz
 	@bash tests/fuzz/run.sh build-fuzz $(or $(FUZZ_SECONDS),30)
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-release

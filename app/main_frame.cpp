@@ -189,6 +189,7 @@ void C_VantrelFrame::Init()
     m_fileName.clear();
     m_modified = false;
     m_refusals = 0;
+    m_docChanged = false;
     m_notebook = nullptr;
     m_majorOnly = false;
     m_pagesBusy = false;

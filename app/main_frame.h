@@ -129,11 +129,18 @@ public:
     void OnPageChanged(wxBookCtrlEvent& event);
 
     // --- the file commands (main_frame_files.cpp); true for success ---
+    // What a file name's extension says the file holds: ".template", ".profile" or ".xml", compared whole
+    // without regard to case; any other extension, or none, says nothing.
+    enum FileKind { FILE_KIND_OTHER = 0, FILE_KIND_TEMPLATE, FILE_KIND_PROFILE, FILE_KIND_XML };
+
     // Loads a template or profile file into the document (a name without extension that does not load
-    // is tried once more with ".profile"); the file name is the path for a profile, else empty.
-    bool LoadTemplateFile(const wxString& path);
+    // is tried once more with ".profile"); the file name is the path for a profile, else empty. Only a
+    // regular file of at most PACK_FILE_MAX bytes is read. On success the name that loaded goes to
+    // loaded, on failure the reason the operator is shown to reason (when they are given).
+    bool LoadTemplateFile(const wxString& path, wxString* loaded = nullptr, std::string* reason = nullptr);
     // Loads a file, shows a profile on top of the default template and builds the pages when rebuild is
-    // set; an unreadable default template is kept as its backup and written anew. Answers m_loaded.
+    // set; an unreadable default template is kept as its backup and written anew. The file name is the
+    // name that loaded. A failure is told in a box and on the console, with its reason. Answers m_loaded.
     bool OpenTemplate(const wxString& path, bool rebuild);
     // Turns an opened profile into the default template with the profile's values and keys selected.
     bool ApplyOntoDefaultTemplate();
@@ -142,28 +149,40 @@ public:
     bool OpenTemplateDialog();
     // Frees the document and puts the built-in tables back; always true.
     bool CloseTemplate();
-    // Asks whether to save a modified document, then closes it; false when the operator cancels.
+    // Asks whether to save a document that differs from its file or whose pages show edits, then closes
+    // it; false when the operator cancels.
     bool QueryCloseTemplate();
     // The save dialog for the name (as a template, or "noname.profile" / "noname.xml" for the exports);
     // without a document "No file loaded" and true.
     bool Save(const wxString& name, bool xml);
     bool SaveUntitled();
+    // Save Template proposes the open file in its own folder; the exports and an untitled template start
+    // in AppCfgProfileDir (the working directory when it does not exist). The chosen name's known
+    // extension decides what is written; a bare name gets the dialog's extension and any other name the
+    // dialog's kind. A write failure is told with its reason.
     bool SaveAsDialog(const wxString& name, bool xml);
     bool SaveFile(const wxString& path, bool xml);
-    // Reads the controls back and writes the file whose kind the path's extension gives.
+    // Reads the controls back and writes the file whose kind the path's extension gives (a path without
+    // a known extension: XML when xml is set, else a binary profile).
     bool WriteFile(const wxString& path, bool xml);
+    // Reads the controls back and writes the path as a file of that kind; on failure errno says why
+    // (0 when the writer gave no reason).
+    bool WriteFileAs(const std::string& path, int kind);
+    // Reads the controls back, then applies a profile to the open template.
     bool ImportProfile();
     // Index of the last "." after the last "/" or backslash, or -1 (also for null).
     static int FindExtensionDot(const char* path);
-    // The path's extension begins with the extension, without regard to case; false without one.
+    // The path's extension is the extension, without regard to case; false without one.
     static bool HasExtension(const char* path, const char* extension);
     static bool IsTemplateFile(const char* path);
     static bool IsProfileFile(const char* path);
+    static int FileKindOf(const char* path); // a FileKind
 
     // --- read-back and modified check (read_back.cpp) ---
     // Writes every control's value (hidden ones too) into the store and every selection box into the
-    // flags, when a template is loaded. A value the option refuses is left out: its field is marked, the
-    // console names the option, the text and the value it keeps, and the status line shows the first.
+    // flags, when a template is loaded; sets m_docChanged when that changed a value or a selection. A
+    // value the option refuses is left out: its field is marked, the console names the option, the text
+    // and the value it keeps, and the status line shows the first.
     void UpdateDataFromControls();
     void CollectValues(ConfigTreeNode* node);
     void NoteRefusal(const std::string& statusText);
@@ -204,6 +223,9 @@ public:
     wxString m_fileName;        // path of the open file; empty while untitled
     bool m_modified;            // set by the modified check
     int m_refusals;             // values the last read-back refused
+    bool m_docChanged;          // the document differs from its file: set by a read-back, import or
+                                // Uncheck All that changed a value or a selection; cleared by an open
+                                // and by a save into the document's own file
     wxNotebook* m_notebook;     // the pages (left pane)
     bool m_majorOnly;           // show major entries only; on from construction
     bool m_pagesBusy;           // pages being built, cleared or read back: the controls leave the status

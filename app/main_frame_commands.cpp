@@ -126,10 +126,14 @@ bool C_VantrelFrame::UncheckAll()
         Console_PrintfTimestamped("$rNo Template loaded$<\n");
         return false;
     }
-    // The controls are not read back: edits since the last read-back are dropped with the pages.
+    // The controls are read back first: the command clears the selection and keeps every edited value.
+    UpdateDataFromControls();
     ClearPages();
-    if (m_doc.keyFlags != nullptr && g_keyCount > 0)
-        memset(m_doc.keyFlags, 0, static_cast<size_t>(g_keyCount));
+    for (int k = 0; m_doc.keyFlags != nullptr && k < g_keyCount; k++) {
+        if (m_doc.keyFlags[k] != 0)
+            m_docChanged = true;
+        m_doc.keyFlags[k] = 0;
+    }
     BuildPages();
     return false;
 }
@@ -214,9 +218,9 @@ void C_VantrelFrame::ShowTftpLog()
 
 void C_VantrelFrame::ShowSettingDirectory()
 {
-    // The dialog runs modally inside its constructor.
-    C_VantrelDirDialog* dialog = new C_VantrelDirDialog(this);
-    dialog->Destroy();
+    // OK stores and saves the settings itself: the outcome asks nothing more of the window.
+    C_VantrelDirDialog dialog(this);
+    dialog.Run();
 }
 
 void C_VantrelFrame::OnClose(wxCloseEvent& event)

@@ -14,11 +14,13 @@
 #include "widgets/gui_chooser.h"
 #include "widgets/gui_util.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <sys/stat.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 
 namespace {
@@ -29,13 +31,29 @@ struct SaveKind {
     const char* title;
     const char* wildcard;
     const char* extension; // given to a chosen name that has none
+    int fileKind;          // what a chosen name without a known extension is written as
 };
 
 const SaveKind kSaveKinds[] = {
-    { "noname.profile", "Export Profile", "Profile files (*.profile)|*.profile", "profile" },
-    { "noname.xml", "Export Profile XML", "Profile XML files (*.xml)|*.xml", "xml" },
-    { "", "Save Template", "Template files (*.template)|*.template", "template" },
+    { "noname.profile", "Export Profile", "Profile files (*.profile)|*.profile", "profile",
+      C_VantrelFrame::FILE_KIND_PROFILE },
+    { "noname.xml", "Export Profile XML", "Profile XML files (*.xml)|*.xml", "xml", C_VantrelFrame::FILE_KIND_XML },
+    { "", "Save Template", "Template files (*.template)|*.template", "template", C_VantrelFrame::FILE_KIND_TEMPLATE },
 };
+const SaveKind& kTemplateKind = kSaveKinds[2];
+
+// The open chooser offers every kind the command opens; the first entry is selected at the start.
+const char kOpenWildcard[] = "Templates and profiles (*.template, *.profile, *.xml)|*.template;*.profile;*.xml|"
+                             "Template files (*.template)|*.template|"
+                             "Profile files (*.profile, *.xml)|*.profile;*.xml|"
+                             "All files (*)|*";
+const char kImportWildcard[] = "Profile files (*.profile, *.xml)|*.profile;*.xml|"
+                               "All files (*)|*";
+
+// Why a template or profile file is refused, besides the reasons of File_ReadErrorText.
+const char kNotAPack[] = "not a template or profile";
+const char kNotAProfile[] = "not a profile";
+const char kDamaged[] = "damaged";
 
 const SaveKind& SaveKindFor(const wxString& proposed)
 {
@@ -43,7 +61,7 @@ const SaveKind& SaveKindFor(const wxString& proposed)
         if (proposed == kind.proposed)
             return kind;
     }
-    return kSaveKinds[2]; // the template dialog
+    return kTemplateKind;
 }
 
 std::string Bytes(const wxString& text)
@@ -57,6 +75,21 @@ bool IsRegularFile(const char* path)
     return stat(path, &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// Both names reach the same existing file (through links too).
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    if (a.empty() || b.empty() || stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The folder the profile choosers start in: AppCfgProfileDir, or the working directory without it.
+wxString ProfileDir()
+{
+    return Gui_StartDir(g_appCfg.GetString(APPCFG_PROFILE_DIR));
+}
+
 // All selection flags of the open template cleared; the flags cover the key table.
 void ClearFlags(PackDocument* doc)
 {
@@ -64,38 +97,104 @@ void ClearFlags(PackDocument* doc)
         memset(doc->keyFlags, 0, static_cast<size_t>(g_keyCount));
 }
 
+std::string ReadRefusal(int error)
+{
+    std::string text = File_ReadErrorText(error);
+    if (error == FILE_READ_TOO_LARGE)
+        text += " (more than 64 MiB)";
+    return text;
+}
+
+// Reads a template or profile file whole, an XML profile unwrapped to its pack, without ever waiting on
+// the file: only a regular file of at most PACK_FILE_MAX bytes is read. Null, with the reason for the
+// operator, for anything else; the caller frees the image. The pack itself is not verified here.
+uint8_t* LoadPack(const std::string& path, int* size, std::string* reason)
+{
+    int error = FILE_READ_OK;
+    uint8_t* image = static_cast<uint8_t*>(File_LoadRegular(path.c_str(), PACK_FILE_MAX, size, &error));
+    if (image == nullptr) {
+        *reason = ReadRefusal(error);
+        return nullptr;
+    }
+    if (Pack_IsXml(image, *size)) {
+        bool wrapped = Pack_FindCipherValue(image, *size) > 0;
+        if (!wrapped || !Pack_UnwrapXml(image, size)) {
+            *reason = wrapped ? kDamaged : kNotAPack;
+            free(image);
+            return nullptr;
+        }
+    }
+    if (*size < PACK_MAGIC_SIZE || (memcmp(image, PACK_MAGIC_TEMPLATE, PACK_MAGIC_SIZE) != 0 &&
+                                    memcmp(image, PACK_MAGIC_PROFILE, PACK_MAGIC_SIZE) != 0)) {
+        *reason = kNotAPack;
+        free(image);
+        return nullptr;
+    }
+    return image;
+}
+
+// Loads a template or profile file into the document; false with the reason otherwise.
+bool LoadDocument(PackDocument* doc, const std::string& path, std::string* reason)
+{
+    PackDocument_Free(doc);
+    int size = 0;
+    uint8_t* image = LoadPack(path, &size, reason);
+    if (image == nullptr)
+        return false;
+    if (!PackDocument_LoadImage(doc, image, size)) {
+        *reason = kDamaged;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // Opening
 
-bool C_VantrelFrame::LoadTemplateFile(const wxString& path)
+bool C_VantrelFrame::LoadTemplateFile(const wxString& path, wxString* loaded, std::string* reason)
 {
     std::string name = Bytes(path);
-    bool ok = PackDocument_LoadFile(&m_doc, name.c_str());
+    std::string why;
+    bool ok = LoadDocument(&m_doc, name, &why);
     if (!ok && FindExtensionDot(name.c_str()) < 0) {
-        name += ".profile";
-        ok = PackDocument_LoadFile(&m_doc, name.c_str());
+        std::string retry = name + ".profile";
+        std::string whyRetry;
+        ok = LoadDocument(&m_doc, retry, &whyRetry);
+        if (ok)
+            name = retry;
+        else if (why == File_ReadErrorText(FILE_READ_MISSING))
+            why = retry + ": " + whyRetry; // told by what the profile name gave
     }
     if (ok) {
         g_cliStore = &m_doc.store;
         m_loaded = true;
+        m_docChanged = false;
         m_fileName = m_doc.holdsTemplate ? wxString() : Text_ToWx(name);
+        if (loaded != nullptr)
+            *loaded = Text_ToWx(name);
     } else {
         m_loaded = false;
         m_fileName.clear();
+        if (reason != nullptr)
+            *reason = why;
     }
     return ok;
 }
 
 bool C_VantrelFrame::OpenTemplate(const wxString& path, bool rebuild)
 {
-    if (LoadTemplateFile(path)) {
-        Console_PrintfTimestamped("File[$y%s$<] loaded\n", Bytes(path).c_str());
+    wxString loaded;
+    std::string reason;
+    if (LoadTemplateFile(path, &loaded, &reason)) {
+        Console_PrintfTimestamped("File[$y%s$<] loaded\n", Bytes(loaded).c_str());
         if (ApplyOntoDefaultTemplate()) {
             if (rebuild)
                 BuildPages();
-            m_fileName = path;
+            m_fileName = loaded;
+        } else {
+            reason = "the default template cannot be opened";
         }
     } else if (path == Text_ToWx(DEFAULT_TEMPLATE_FILE)) {
         // An unreadable default template is kept as its backup, never simply deleted, before the
@@ -105,14 +204,19 @@ bool C_VantrelFrame::OpenTemplate(const wxString& path, bool rebuild)
         if (keep && !File_Exists(DEFAULT_TEMPLATE_FILE) &&
             PackDocument_WriteDefaultTemplate(&m_doc, DEFAULT_TEMPLATE_FILE)) {
             PackDocument_Free(&m_doc);
-            if (LoadTemplateFile(path) && rebuild)
+            if (LoadTemplateFile(path, nullptr, &reason) && rebuild)
                 BuildPages();
         } else {
             PackDocument_Free(&m_doc);
+            // Only a regular file (or none) is ever replaced: a device or FIFO of this name stays.
+            if (IsRegularFile(DEFAULT_TEMPLATE_FILE) || !File_Exists(DEFAULT_TEMPLATE_FILE))
+                reason += "; the built-in template cannot be written in its place";
         }
     }
-    if (!m_loaded)
-        Gui_WarnBox("Warning", "Open Template[%s] Failed!\n", Bytes(path).c_str());
+    if (!m_loaded) {
+        Console_PrintfTimestamped("$rOpen Template[%s] Failed: %s$<\n", Bytes(path).c_str(), reason.c_str());
+        Gui_WarnBox("Warning", "Open Template[%s] Failed!\n%s\n", Bytes(path).c_str(), reason.c_str());
+    }
     return m_loaded;
 }
 
@@ -160,7 +264,7 @@ bool C_VantrelFrame::OpenTemplateDialog()
     if (!QueryCloseTemplate())
         return m_loaded;
     GuiChooserAnswer answer = Gui_ChooseFile(this, Text_ToWx("Open Template"), Util_GetCurrentDir(), wxEmptyString,
-                                             Text_ToWx("Template files (*.template)|*.template"), wxFD_OPEN);
+                                             Text_ToWx(kOpenWildcard), wxFD_OPEN);
     if (answer.ok)
         OpenTemplate(answer.path, true);
     return m_loaded;
@@ -186,7 +290,8 @@ bool C_VantrelFrame::QueryCloseTemplate()
 {
     if (!m_loaded)
         return true;
-    m_modified = false;
+    // Edits already read back count as much as those the pages still show.
+    m_modified = m_docChanged;
     CheckModified();
     bool agreed = true;
     if (m_modified && !m_fileName.empty()) {
@@ -225,10 +330,14 @@ bool C_VantrelFrame::SaveUntitled()
 
 bool C_VantrelFrame::SaveAsDialog(const wxString& name, bool xml)
 {
+    (void)xml; // the dialog's kind says it
     wxString proposed = name.empty() ? Text_ToWx("noname.template") : name;
     const SaveKind& kind = SaveKindFor(proposed);
-    GuiChooserAnswer answer = Gui_ChooseFile(this, Text_ToWx(kind.title), g_appCfg.GetString(APPCFG_PROFILE_DIR),
-                                             proposed, Text_ToWx(kind.wildcard), wxFD_SAVE);
+    // The chooser takes the folder and the bare name apart. A named template is proposed where it is.
+    wxFileName proposedName(proposed);
+    wxString folder = &kind == &kTemplateKind && !name.empty() ? Gui_StartDir(proposedName.GetPath()) : ProfileDir();
+    GuiChooserAnswer answer = Gui_ChooseFile(this, Text_ToWx(kind.title), folder, proposedName.GetFullName(),
+                                             Text_ToWx(kind.wildcard), wxFD_SAVE);
     if (!answer.ok)
         return false;
     std::string path = Bytes(answer.path);
@@ -236,21 +345,42 @@ bool C_VantrelFrame::SaveAsDialog(const wxString& name, bool xml)
         Console_PrintfTimestamped("Bad filename %s\n", path.c_str());
         return false;
     }
-    // The desktop's save chooser adds no extension: a bare name gets the one of the dialog's kind.
-    if (FindExtensionDot(path.c_str()) < 0)
-        path = path + "." + kind.extension;
-    if (path != Bytes(name) && File_Exists(path.c_str())) {
+    int fileKind = FileKindOf(path.c_str());
+    if (fileKind == FILE_KIND_OTHER) {
+        // The desktop's save chooser adds no extension: a bare name gets the one of the dialog's kind.
+        if (FindExtensionDot(path.c_str()) < 0)
+            path = path + "." + kind.extension;
+        fileKind = kind.fileKind;
+    }
+    bool ownFile = SameFile(path, Bytes(m_fileName));
+    if (!ownFile && File_Exists(path.c_str())) {
         if (!Gui_ConfirmBox(kind.title, "File[%s] already exists, overwrite?", path.c_str())) {
             Console_PrintfTimestamped("User abort\n");
             return false;
         }
     }
-    if (!SaveFile(Text_ToWx(path), xml)) {
-        Console_PrintfTimestamped("File[$y%s$<] saved $R$yfailed$<$[\n", path.c_str());
+    if (fileKind != FILE_KIND_TEMPLATE) {
+        UpdateDataFromControls();
+        int32_t count = 0;
+        int32_t largest = 0;
+        PackDocument_ProfileSize(&m_doc, &count, &largest);
+        if (count == 0 && !Gui_ConfirmBox(kind.title, "No option is selected: File[%s] would hold no option. "
+                                                      "Write it anyway?", path.c_str())) {
+            Console_PrintfTimestamped("User abort\n");
+            return false;
+        }
+    }
+    if (!m_loaded || !WriteFileAs(path, fileKind)) {
+        const char* why = errno != 0 ? strerror(errno) : "the file cannot be written";
+        Console_PrintfTimestamped("File[$y%s$<] saved $R$yfailed$<$[: %s\n", path.c_str(), why);
         return false;
     }
-    if (IsTemplateFile(path.c_str()))
+    // A template written is the document's file from now on; a profile written over the open profile
+    // leaves that the document's file.
+    if (fileKind == FILE_KIND_TEMPLATE)
         m_fileName = Text_ToWx(path);
+    if (fileKind == FILE_KIND_TEMPLATE || ownFile)
+        m_docChanged = false;
     Console_PrintfTimestamped("File[$y%s$<] saved $yOK$<\n", path.c_str());
     return true;
 }
@@ -262,13 +392,24 @@ bool C_VantrelFrame::SaveFile(const wxString& path, bool xml)
 
 bool C_VantrelFrame::WriteFile(const wxString& path, bool xml)
 {
+    std::string name = Bytes(path);
+    int kind = FileKindOf(name.c_str());
+    if (kind == FILE_KIND_OTHER)
+        kind = xml ? FILE_KIND_XML : FILE_KIND_PROFILE;
+    return WriteFileAs(name, kind);
+}
+
+bool C_VantrelFrame::WriteFileAs(const std::string& path, int kind)
+{
     if (!CanWrite())
         return false;
     UpdateDataFromControls();
-    std::string name = Bytes(path);
-    if (IsTemplateFile(name.c_str()))
-        return PackDocument_WriteTemplateWithFlags(&m_doc, name.c_str());
-    return xml ? PackDocument_ExportXml(&m_doc, name.c_str()) : PackDocument_SaveProfile(&m_doc, name.c_str());
+    errno = 0; // the writers leave the reason of a failure here
+    if (kind == FILE_KIND_TEMPLATE)
+        return PackDocument_WriteTemplateWithFlags(&m_doc, path.c_str());
+    if (kind == FILE_KIND_XML)
+        return PackDocument_ExportXml(&m_doc, path.c_str());
+    return PackDocument_SaveProfile(&m_doc, path.c_str());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -280,38 +421,51 @@ bool C_VantrelFrame::ImportProfile()
         Console_PrintfTimestamped("$rYou have to open a template first$<\n");
         return false;
     }
-    GuiChooserAnswer answer = Gui_ChooseFile(this, Text_ToWx("Import Profile"), Util_GetCurrentDir(), wxEmptyString,
-                                             Text_ToWx("Profile files (*.profile, *.xml)|*.profile;*.xml"), wxFD_OPEN);
+    GuiChooserAnswer answer = Gui_ChooseFile(this, Text_ToWx("Import Profile"), ProfileDir(), wxEmptyString,
+                                             Text_ToWx(kImportWildcard), wxFD_OPEN);
     if (!answer.ok)
         return false;
     std::string path = Bytes(answer.path);
     Console_PrintfTimestamped("Import Profile[$y%s$<]\n", path.c_str());
     int size = 0;
-    uint8_t* image = static_cast<uint8_t*>(File_Load(path.c_str(), &size));
-    if (image == nullptr || size <= 0) {
-        free(image);
-        Console_PrintfTimestamped("$rLoad Profile[%s] failed$<\n", path.c_str());
+    std::string reason;
+    uint8_t* image = LoadPack(path, &size, &reason);
+    if (image == nullptr && reason != kNotAPack) {
+        Console_PrintfTimestamped("$rLoad Profile[%s] failed: %s$<\n", path.c_str(), reason.c_str());
         return false;
     }
-    if (!Pack_Verify(image, &size, false)) {
+    if (image == nullptr || memcmp(image, PACK_MAGIC_PROFILE, PACK_MAGIC_SIZE) != 0)
+        reason = kNotAProfile;
+    else if (!Pack_Verify(image, &size, false))
+        reason = kDamaged;
+    if (!reason.empty()) {
         free(image);
-        Console_PrintfTimestamped("$rBad Profile\n");
+        Console_PrintfTimestamped("$rBad Profile[%s]: %s$<\n", path.c_str(), reason.c_str());
         return false;
     }
+    // The pages' edits are read back first, so that the import keeps every value it does not set.
+    UpdateDataFromControls();
     // A profile the template cannot take changes nothing: its selection is put back with the pages.
-    uint8_t* saved = static_cast<uint8_t*>(malloc(static_cast<size_t>(g_keyCount > 0 ? g_keyCount : 1)));
+    size_t flagBytes = static_cast<size_t>(g_keyCount > 0 ? g_keyCount : 1);
+    uint8_t* saved = static_cast<uint8_t*>(malloc(flagBytes));
     if (saved != nullptr && m_doc.keyFlags != nullptr && g_keyCount > 0)
-        memcpy(saved, m_doc.keyFlags, static_cast<size_t>(g_keyCount));
+        memcpy(saved, m_doc.keyFlags, flagBytes);
     ClearPages();
     ClearFlags(&m_doc);
     int result = PackDocument_ApplyProfile(&m_doc, image, size, m_doc.keyFlags);
     bool ok = result == PROFILE_APPLY_UNCHANGED || result == PROFILE_APPLY_CHANGED;
     if (ok) {
         Console_PrintfTimestamped("Profile[$y%s$<] import OK\n", path.c_str());
+        bool selectionChanged = saved == nullptr || m_doc.keyFlags == nullptr || g_keyCount <= 0 ||
+                                memcmp(saved, m_doc.keyFlags, flagBytes) != 0;
+        if (result == PROFILE_APPLY_CHANGED || selectionChanged)
+            m_docChanged = true;
     } else {
-        Console_PrintfTimestamped("$rBad Profile\n");
+        Console_PrintfTimestamped("$rBad Profile[%s]: %s$<\n", path.c_str(),
+                                  result == PROFILE_APPLY_NO_MEMORY ? "out of memory"
+                                                                    : "the profile does not fit the template");
         if (saved != nullptr && m_doc.keyFlags != nullptr && g_keyCount > 0)
-            memcpy(m_doc.keyFlags, saved, static_cast<size_t>(g_keyCount));
+            memcpy(m_doc.keyFlags, saved, flagBytes);
     }
     BuildPages();
     free(saved);
@@ -341,7 +495,7 @@ bool C_VantrelFrame::HasExtension(const char* path, const char* extension)
     int dot = FindExtensionDot(path);
     if (dot < 0 || extension == nullptr)
         return false;
-    return strncasecmp(path + dot + 1, extension, strlen(extension)) == 0;
+    return strcasecmp(path + dot + 1, extension) == 0;
 }
 
 bool C_VantrelFrame::IsTemplateFile(const char* path)
@@ -352,4 +506,13 @@ bool C_VantrelFrame::IsTemplateFile(const char* path)
 bool C_VantrelFrame::IsProfileFile(const char* path)
 {
     return HasExtension(path, "profile");
+}
+
+int C_VantrelFrame::FileKindOf(const char* path)
+{
+    if (IsTemplateFile(path))
+        return FILE_KIND_TEMPLATE;
+    if (IsProfileFile(path))
+        return FILE_KIND_PROFILE;
+    return HasExtension(path, "xml") ? FILE_KIND_XML : FILE_KIND_OTHER;
 }

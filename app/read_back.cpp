@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,14 @@ void CommitGrid(C_VantrelGrid* grid)
         grid->DisableCellEditControl();
     }
     grid->NudgeCursor();
+}
+
+// The open template's selection flags and store values: one image holds them all.
+std::vector<uint8_t> DocumentBytes(const PackDocument& doc)
+{
+    if (doc.image == nullptr || doc.imageSize <= 0)
+        return std::vector<uint8_t>();
+    return std::vector<uint8_t>(doc.image, doc.image + doc.imageSize);
 }
 
 // The standard integer conversion: leading blanks and a sign, digits up to the first other character,
@@ -131,12 +140,15 @@ std::string ReportRefusal(ConfigTreeNode* node, int row, const std::string& text
 void C_VantrelFrame::UpdateDataFromControls()
 {
     m_refusals = 0;
-    if (m_loaded && g_cliRoot != nullptr) {
-        bool busy = m_pagesBusy;
-        m_pagesBusy = true;
-        CollectValues(g_cliRoot);
-        m_pagesBusy = busy;
-    }
+    if (!m_loaded || g_cliRoot == nullptr)
+        return;
+    std::vector<uint8_t> before = DocumentBytes(m_doc);
+    bool busy = m_pagesBusy;
+    m_pagesBusy = true;
+    CollectValues(g_cliRoot);
+    m_pagesBusy = busy;
+    if (before != DocumentBytes(m_doc))
+        m_docChanged = true;
 }
 
 void C_VantrelFrame::NoteRefusal(const std::string& statusText)
@@ -159,9 +171,12 @@ void C_VantrelFrame::CollectValues(ConfigTreeNode* node)
         C_VantrelCheckBox* box = node->checkBox;
         if (box != nullptr) {
             bool ticked = box->GetValue();
+            // An option selects by the flags of its keys. Options that share their keys (the tone
+            // tables, the levels of a long-distance list) share their selection, so only a box the user
+            // changed moves it: the unchanged box of a sibling read later must not undo the change.
             if (cli_node_kind(node) == CLI_KIND_KEY)
                 PackDocument_SetKeyFlag(&m_doc, node->keyIndex, ticked ? 1 : 0);
-            else if (node->handler != nullptr && m_doc.keyFlags != nullptr)
+            else if (node->handler != nullptr && m_doc.keyFlags != nullptr && box->IsModified())
                 node->handler(CLI_OP_SELECT, node, ticked ? 1 : 0, m_doc.keyFlags);
             box->m_item.m_boolValue = ticked ? 1 : 0;
         }

@@ -67,8 +67,9 @@ C_VantrelSaveDialog::~C_VantrelSaveDialog()
 {
 }
 
-int C_VantrelSaveDialog::Run(wxString* outPath)
+SaveDlgOutcome C_VantrelSaveDialog::Run(wxString* outPath)
 {
+    m_result = SAVE_DLG_CLOSED;
     m_outPath = outPath;
     ShowModal(); // the handlers decide the outcome, not the modal loop's code
     return m_result;
@@ -80,12 +81,10 @@ void C_VantrelSaveDialog::SetOutPath(const wxString& path)
         *m_outPath = path;
 }
 
-void C_VantrelSaveDialog::Finish()
+void C_VantrelSaveDialog::Finish(SaveDlgOutcome outcome)
 {
-    if (IsModal())
-        EndModal(wxID_OK);
-    else
-        Hide();
+    m_result = outcome;
+    EndDialog(wxID_OK);
 }
 
 bool C_VantrelSaveDialog::BackupFile(wxString path)
@@ -100,8 +99,7 @@ bool C_VantrelSaveDialog::BackupFile(wxString path)
 void C_VantrelSaveDialog::OnCloseWindow(wxCloseEvent&)
 {
     SetOutPath(wxString());
-    m_result = SAVE_DLG_CLOSED;
-    Finish();
+    Finish(SAVE_DLG_CLOSED);
 }
 
 void C_VantrelSaveDialog::OnBrowse(wxCommandEvent&)
@@ -115,8 +113,7 @@ void C_VantrelSaveDialog::OnYes(wxCommandEvent&)
     wxString dir = m_dirText->GetValue();
     if (!m_profileRadio->GetValue()) {
         SetOutPath(Text_ToWx(SAVE_DLG_TEMPLATE_FILE));
-        m_result = SAVE_DLG_TEMPLATE;
-        Finish();
+        Finish(SAVE_DLG_TEMPLATE);
         return;
     }
     if (!wxDirExists(dir)) {
@@ -144,12 +141,11 @@ void C_VantrelSaveDialog::OnYes(wxCommandEvent&)
             return;
         }
     }
-    Finish();
+    Finish(SAVE_DLG_PROFILE);
 }
 
 void C_VantrelSaveDialog::OnNo(wxCommandEvent&)
 {
     SetOutPath(wxString());
-    m_result = SAVE_DLG_NO;
-    Finish();
+    Finish(SAVE_DLG_NO);
 }

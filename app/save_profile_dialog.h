@@ -7,20 +7,16 @@
 #include <wx/dialog.h>
 #include <wx/string.h>
 
+#include "app/window_ids.h"
+
 class wxButton;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxRadioButton;
 class wxTextCtrl;
 
-enum {
-    SAVE_DLG_BROWSE_ID = 36,
-    SAVE_DLG_YES_ID = 37,
-    SAVE_DLG_NO_ID = 38,
-};
-
 // Outcomes of C_VantrelSaveDialog::Run.
-enum {
+enum SaveDlgOutcome {
     SAVE_DLG_PROFILE = 0,    // a profile: the result string is "<directory>/<name>.profile"
     SAVE_DLG_TEMPLATE = 1,   // the default template: the result string is "default.template"
     SAVE_DLG_NO = -1,        // "NO" pressed; the result string is empty
@@ -41,7 +37,7 @@ public:
     // Shows the dialog modally and answers the outcome once it is hidden again. The handlers write the
     // result string through `outPath`, so the dialog is shown only through Run. It may be run again: the
     // fields keep their texts.
-    int Run(wxString* outPath);
+    SaveDlgOutcome Run(wxString* outPath);
 
     // Moves an existing file to the same name followed by ".bak" in one rename, replacing an older backup
     // (a regular file only). False when the file could not be moved; it then stays where it was.
@@ -60,12 +56,12 @@ public:
     wxRadioButton* m_templateRadio; // "Template"
     wxButton* m_yesButton;          // "YES"
     wxButton* m_noButton;           // "NO"
-    int m_result;                   // the outcome; SAVE_DLG_CLOSED after construction
+    SaveDlgOutcome m_result;        // the outcome so far; SAVE_DLG_CLOSED at the start of each run
     wxString* m_outPath;            // the caller's result string; null until Run
 
 private:
     void SetOutPath(const wxString& path);
-    void Finish(); // hides the dialog, which ends the modal loop of Run
+    void Finish(SaveDlgOutcome outcome); // records the outcome and hides the dialog, ending Run's modal loop
 
     wxDECLARE_EVENT_TABLE();
 };

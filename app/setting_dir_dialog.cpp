@@ -8,7 +8,6 @@
 #include "config/app_settings.h"
 #include "core/wx_text.h"
 #include "widgets/tftp_log_frame.h"
-#include "widgets/tftp_log_grid.h"
 
 enum {
     DIR_DLG_WIDTH = 420,
@@ -16,6 +15,7 @@ enum {
 };
 
 wxBEGIN_EVENT_TABLE(C_VantrelDirDialog, wxDialog)
+    EVT_CLOSE(C_VantrelDirDialog::OnCloseWindow)
     EVT_BUTTON(DIR_DLG_TFTP_BROWSE_ID, C_VantrelDirDialog::OnBrowseTftpDir)
     EVT_BUTTON(DIR_DLG_PROFILE_BROWSE_ID, C_VantrelDirDialog::OnBrowseProfileDir)
     EVT_BUTTON(DIR_DLG_OK_ID, C_VantrelDirDialog::OnOk)
@@ -24,7 +24,8 @@ wxEND_EVENT_TABLE()
 
 C_VantrelDirDialog::C_VantrelDirDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, Text_ToWx("Setting Directory"), wxDefaultPosition,
-               wxSize(DIR_DLG_WIDTH, DIR_DLG_HEIGHT), wxCAPTION | wxSYSTEM_MENU, Text_ToWx("dialog"))
+               wxSize(DIR_DLG_WIDTH, DIR_DLG_HEIGHT), wxCAPTION | wxSYSTEM_MENU, Text_ToWx("dialog")),
+      m_result(DIR_DLG_CLOSED)
 {
     // The transfer-log row exists, with its own chooser, but is not offered.
     m_tftpDirText = new wxTextCtrl(this, wxID_ANY, g_appCfg.GetString(APPCFG_TFTP_DIR), wxDefaultPosition,
@@ -47,11 +48,28 @@ C_VantrelDirDialog::C_VantrelDirDialog(wxWindow* parent)
     SetAutoLayout(true);
     Layout();
     Centre(wxBOTH);
-    ShowModal();
 }
 
 C_VantrelDirDialog::~C_VantrelDirDialog()
 {
+}
+
+DirDlgOutcome C_VantrelDirDialog::Run()
+{
+    m_result = DIR_DLG_CLOSED;
+    ShowModal(); // the handlers decide the outcome, not the modal loop's code
+    return m_result;
+}
+
+void C_VantrelDirDialog::Finish(DirDlgOutcome outcome)
+{
+    m_result = outcome;
+    EndDialog(wxID_OK);
+}
+
+void C_VantrelDirDialog::OnCloseWindow(wxCloseEvent&)
+{
+    Finish(DIR_DLG_CLOSED);
 }
 
 void C_VantrelDirDialog::OnBrowseTftpDir(wxCommandEvent&)
@@ -71,17 +89,17 @@ void C_VantrelDirDialog::OnOk(wxCommandEvent&)
     if (g_appCfg.IsLoaded()) {
         g_appCfg.SetString(APPCFG_TFTP_DIR, m_tftpDirText->GetValue());
         g_appCfg.SetString(APPCFG_PROFILE_DIR, m_profileDirText->GetValue());
-        // The transfer-log window has log data to point elsewhere only once it has been opened: its
-        // grid then holds its table.
+        // The transfer-log window takes the directory only once it has been opened (before that it has
+        // no log data to point elsewhere); there is none without a main window.
         C_TftpLogFrame* log = g_mainFrame != nullptr ? g_mainFrame->m_tftpLog : nullptr;
-        if (log != nullptr && log->GetGrid() != nullptr && log->GetGrid()->GetLogTable() != nullptr)
+        if (log != nullptr)
             log->SetLogDir(g_appCfg.GetString(APPCFG_TFTP_DIR));
         g_appCfg.Save();
     }
-    Close(false);
+    Finish(DIR_DLG_ACCEPTED);
 }
 
 void C_VantrelDirDialog::OnCancel(wxCommandEvent&)
 {
-    Close(false);
+    Finish(DIR_DLG_CANCELLED);
 }

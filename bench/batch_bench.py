@@ -5,12 +5,12 @@ Usage: bench/batch_bench.py BUILD_DIR [RUNS]
 
 Runs, in a scratch directory, each conversion on the default template written by the tests' tool:
 -export, -profile2cli, and -cli2profile with the CLI text the program writes for a profile of every
-key leaf (every key leaf and table row, about 800 lines), with one 100 times longer, and with an empty
+key (every key leaf and table row, about 1050 lines), with one 100 times longer, and with an empty
 one; the floor is the same binary's no-mode run (`quillmere x`,
 exit 255). Reports the median wall time and the peak resident memory of each, and checks the targets:
 every conversion of the ordinary inputs within 2x the floor's time, every run within the floor's
 memory + 8 MiB; the per-line cost
-of the 100x file no more than 1.5x that of the 700-line file.
+of the 100x file no more than 1.5x that of the shorter file.
 """
 import os
 import shutil
@@ -44,15 +44,9 @@ def main():
     tool = os.path.join(build, "tests", "write_default_template")
     work = tempfile.mkdtemp(prefix="quillmere-bench-")
     try:
-        subprocess.run([tool, "t.template"], cwd=work, check=True)
-        subprocess.run([exe, "-export", "t.template", "-out", "keys.lst"], cwd=work, check=True)
-        with open(os.path.join(work, "keys.lst")) as f:
-            paths = [line.rstrip("\n") for line in f if line.strip()]
-        # Every option set to 0 selects each key leaf that takes it; the CLI text the program then
-        # writes for that profile (every selected key leaf and every table row) is the input.
-        with open(os.path.join(work, "seed.cli"), "w") as f:
-            f.write("".join(p + " 0\n" for p in paths))
-        subprocess.run([exe, "-cli2profile", "t.template", "seed.cli", "-out", "all.profile"], cwd=work)
+        # The profile of every key selects every option, tables included; the CLI text the program
+        # writes for it (every key leaf and every table row) is the input.
+        subprocess.run([tool, "t.template", "all.profile"], cwd=work, check=True)
         subprocess.run([exe, "-profile2cli", "t.template", "all.profile", "-out", "all.cli"], cwd=work)
         with open(os.path.join(work, "all.cli")) as f:
             one = f.read()

@@ -167,15 +167,17 @@ void Batch_WriteKeyValues(ConfigTreeNode* node, FILE* file)
     if (IsValueNode(node) && IsSelected(node)) {
         std::string path = Batch_NodePath(node);
         bool secret = IsSecretNode(node);
-        int32_t count = cli_node_count(node);
-        if (count < 2) {
+        // Only the rows a table holds: a row past its end would be written empty and refused when
+        // the text is read back.
+        int32_t rows = cli_handler_rows(node);
+        if (cli_node_count(node) < 2 && rows > 0) {
             // A value whose first word is "0" would read back as the index and the rest: such a
             // value is written after its index.
             const char* value = cli_node_text(node, 0);
             bool withIndex = value[0] == '0' && value[1] == ' ';
             WriteValueLine(file, node, path, 0, withIndex, value, secret);
         } else {
-            for (int32_t i = 0; i < count; i++)
+            for (int32_t i = 0; i < rows; i++)
                 WriteValueLine(file, node, path, i, true, cli_node_text(node, i), secret);
         }
     }
@@ -285,21 +287,19 @@ int Batch_ChooseMode(const BatchRequest* req)
 // The most of one CLI line that the debug trace shows; the log gets the whole line.
 static const size_t DEBUG_LINE_MAX = 4096;
 
-// True when both names reach the same existing file.
-static bool SameFile(const std::string& a, const std::string& b)
-{
-    if (a.empty() || b.empty())
-        return false;
-    struct stat sa, sb;
-    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-// True when the name reaches the template or the input file of the mode.
+// True when writing the name would write the template or the input file of the mode.
 static bool NamesInput(const BatchRequest* req, int mode, const std::string& name)
 {
-    return SameFile(name, req->tpl[mode]) || SameFile(name, req->input[mode]);
+    return File_SameTarget(name.c_str(), req->tpl[mode].c_str()) ||
+           File_SameTarget(name.c_str(), req->input[mode].c_str());
+}
+
+// The exit code of a failed conversion of the mode (beyond its template).
+static int ModeExitCode(int mode)
+{
+    return mode == BATCH_MODE_CLI2PROFILE   ? BATCH_EXIT_CLI2PROFILE
+           : mode == BATCH_MODE_PROFILE2CLI ? BATCH_EXIT_PROFILE2CLI
+                                            : BATCH_EXIT_EXPORT;
 }
 
 static void LogText(FILE* log, const char* text)
@@ -308,8 +308,8 @@ static void LogText(FILE* log, const char* text)
         fputs(text, log);
 }
 
-// Ends the run with a failure: the exit code, the log's last line, and the first failure's file and
-// reason for the one line on stderr.
+// Ends the run with a failure: the exit code, the file and reason in the log (as on stderr) before
+// its last line, and the first failure's file and reason for the one line on stderr.
 static void Fail(BatchRequest* req, FILE* log, int code, const std::string& file, const std::string& reason)
 {
     req->exitCode = code;
@@ -317,6 +317,7 @@ static void Fail(BatchRequest* req, FILE* log, int code, const std::string& file
         req->failFile = file;
         req->failReason = reason;
     }
+    LogText(log, (file + ": " + reason + "\n").c_str());
     LogText(log, LOG_FAILED);
 }
 
@@ -325,26 +326,72 @@ static std::string ErrorText(int error)
     return strerror(error != 0 ? error : EIO);
 }
 
-// Opens the log: created, or emptied in place (a device, FIFO or the file a link points to is written
-// where it is). A log that would overwrite an input or a file this user may not write is not made.
-static FILE* OpenLog(const BatchRequest* req, int mode, const std::string& path)
+// Opens the log of the mode when one is named: an output like the others, written beside its file and
+// put in place when the run ends (a device or FIFO is written where it is). False, with the reason and
+// nothing made, for a log that would overwrite an input or the output, or that cannot be made.
+static bool OpenLog(const BatchRequest* req, int mode, FileOutput* log, std::string* reason)
 {
-    if (path.empty() || NamesInput(req, mode, path))
-        return nullptr;
+    *log = FileOutput();
+    const std::string& path = req->log[mode];
+    if (path.empty())
+        return true;
+    if (NamesInput(req, mode, path)) {
+        *reason = "the log would overwrite an input";
+        return false;
+    }
+    if (File_SameTarget(path.c_str(), req->output[mode].c_str())) {
+        *reason = "the log would overwrite the output";
+        return false;
+    }
+    if (!FileOutput_Open(log, path.c_str())) {
+        *reason = "cannot write the log: " + ErrorText(log->error);
+        return false;
+    }
+    return true;
+}
+
+// Makes the regular file at path (or a new one) empty; a device, FIFO or a file this user may not
+// write is left as it is.
+static void EmptyFile(const std::string& path)
+{
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && !File_MayWrite(path.c_str()))
-        return nullptr;
-    return fopen(path.c_str(), "w");
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return;
+    FileOutput out;
+    if (FileOutput_Open(&out, path.c_str()))
+        FileOutput_Abandon(&out, true);
+}
+
+// Leaves no older output behind a failed run: -cli2profile's is removed, the others' emptied.
+static void DiscardOutput(const BatchRequest* req, int mode)
+{
+    if (mode == BATCH_MODE_CLI2PROFILE)
+        File_Remove(req->output[mode].c_str());
+    else
+        EmptyFile(req->output[mode]);
+}
+
+// Puts the log in place. A log that did not reach its file whole fails the run as its output would:
+// the output is discarded and the log left empty, so that neither is taken for this run's.
+static void CloseLog(BatchRequest* req, int mode, FileOutput* log)
+{
+    if (log->file == nullptr || FileOutput_Commit(log))
+        return;
+    std::string reason = "cannot write the log: " + ErrorText(log->error);
+    if (req->exitCode == BATCH_EXIT_OK)
+        req->exitCode = ModeExitCode(mode);
+    if (req->failFile.empty()) {
+        req->failFile = req->log[mode];
+        req->failReason = reason;
+    }
+    DiscardOutput(req, mode);
+    EmptyFile(req->log[mode]);
 }
 
 // Opens the output of mode 2 or 3; on failure the run ends with code and the output is untouched.
 static bool OpenOutput(BatchRequest* req, FILE* log, int mode, int code, FileOutput* out)
 {
     const std::string& path = req->output[mode];
-    if (NamesInput(req, mode, path)) {
-        Fail(req, log, code, path, "the output would overwrite an input");
-        return false;
-    }
     if (!FileOutput_Open(out, path.c_str())) {
         Fail(req, log, code, path, "cannot write the output: " + ErrorText(out->error));
         return false;
@@ -363,21 +410,6 @@ static void CloseOutput(BatchRequest* req, FILE* log, int mode, int code, FileOu
         FileOutput_Open(out, req->output[mode].c_str());
     }
     FileOutput_Abandon(out, true);
-}
-
-// Opens the CLI file; null (errno set) for a missing or unreadable file or a directory.
-static FILE* OpenCliFile(const std::string& path)
-{
-    FILE* f = fopen(path.c_str(), "r");
-    if (f == nullptr)
-        return nullptr;
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-        fclose(f);
-        errno = EISDIR;
-        return nullptr;
-    }
-    return f;
 }
 
 // Writes "Set '<shown>' Ok|Failed" or "Can't find '<shown>' Key" to the log, where shown is the first
@@ -494,6 +526,7 @@ static void CliApplyLine(BatchRequest* req, FILE* log, char* line, size_t len, c
 
     bool ok = true;
     bool wellFormed = true;
+    bool indexed = false;  // the word after the option is taken as its index
     size_t valueStart = valueAt < trimmed ? valueAt : trimmed;
     size_t shownEnd = trimmed;
     if (!IsValueNode(node)) {
@@ -501,7 +534,6 @@ static void CliApplyLine(BatchRequest* req, FILE* log, char* line, size_t len, c
         ok = cli_node_set_text(node, 0, "") != 0;
     } else {
         int32_t index = 0;
-        bool indexed = false;
         int32_t count = cli_node_count(node);
         if (count >= 2 && valueAt < trimmed) {
             size_t end = tokenEnd(valueAt, trimmed);
@@ -538,44 +570,97 @@ static void CliApplyLine(BatchRequest* req, FILE* log, char* line, size_t len, c
             line[trimmed] = saved;
             if (!ok && raw != nullptr && node->handler != nullptr && g_cliError == CLI_MSG_TOO_FEW_PARAMETERS)
                 ok = SetRowFromWrittenLine(node, index, raw, names + (indexed ? 1 : 0), indexed) != 0;
-            if (cli_node_kind(node) == CLI_KIND_KEY)
-                PackDocument_SetKeyFlag(&g_batchDoc, node->keyIndex, ok ? 1 : 0);
-            else if (g_batchDoc.keyFlags != nullptr)
-                node->handler(CLI_OP_SELECT, node, ok ? 1 : 0, g_batchDoc.keyFlags);
+            // A stored value selects its option, a table row its table. A refused one stores nothing
+            // and leaves the selection as it was: the template's value, or one an earlier line stored,
+            // is still what the profile carries.
+            if (ok && cli_node_kind(node) == CLI_KIND_KEY)
+                PackDocument_SetKeyFlag(&g_batchDoc, node->keyIndex, 1);
+            else if (ok && g_batchDoc.keyFlags != nullptr)
+                node->handler(CLI_OP_SELECT, node, 1, g_batchDoc.keyFlags);
         } else {
             // A malformed line changes nothing, not even the selection.
             ok = false;
         }
     }
 
-    // A password is masked whole, blanks and all; the path and an index before it stay.
-    bool mask = IsSecretNode(node) && valueStart < trimmed;
-    LogLine(log, "Set '", line, mask ? valueStart : shownEnd, mask, ok ? "' Ok\n" : "' Failed\n");
+    // Every word after a password's path is masked, blanks and all: only an index that the line was
+    // read with stays, as any other word may be part of the secret.
+    size_t secretAt = indexed && wellFormed ? valueStart : valueAt;
+    bool mask = IsSecretNode(node) && secretAt < trimmed;
+    size_t shown = mask ? secretAt : shownEnd;
+    LogLine(log, "Set '", line, shown, mask, ok ? "' Ok\n" : "' Failed\n");
     if (!ok)
         req->allLinesOk = false;
 }
 
-static void Batch_CliToProfile(BatchRequest* req, FILE* log)
+// Reads a text file line by line through one buffer of fixed size, so that memory stays the same
+// whatever the file holds: a line ends at LF or at the end of the file, and a line longer than
+// BATCH_CLI_LINE_MAX (without its LF and a CR before it) is refused before more of it is read.
+struct CliLineReader {
+    FILE* file;
+    char* buf;      // CLI_BUFFER_SIZE bytes and one for the NUL after a last line without LF
+    size_t start;   // where the next line begins
+    size_t end;     // the bytes held
+    bool atEnd;     // the file has no more bytes
+    long line;      // number of the line handed out last, or refused
+    int error;      // errno of a failed read; 0 for a line too long
+};
+
+enum { CLI_READ_CHUNK = 64 * 1024, CLI_BUFFER_SIZE = BATCH_CLI_LINE_MAX + 2 + CLI_READ_CHUNK };
+
+// Answers 1 with the next line in *text (NUL-terminated in place, without its LF; a CR before it
+// stays), 0 at the end of the file, -1 for a read error or a line too long.
+static int NextCliLine(CliLineReader* r, char** text)
 {
-    const int m = BATCH_MODE_CLI2PROFILE;
-    const std::string& output = req->output[m];
-    g_cliStore = &g_batchDoc.store;
-    if (NamesInput(req, m, output)) {
-        Fail(req, log, BATCH_EXIT_CLI2PROFILE, output, "the output would overwrite an input");
-        return;
+    for (;;) {
+        char* begin = r->buf + r->start;
+        size_t held = r->end - r->start;
+        char* lf = static_cast<char*>(memchr(begin, '\n', held));
+        if (lf != nullptr || r->atEnd) {
+            if (lf == nullptr && held == 0)
+                return 0;
+            size_t n = lf != nullptr ? static_cast<size_t>(lf - begin) : held;
+            r->line++;
+            if ((n > 0 && begin[n - 1] == '\r' ? n - 1 : n) > BATCH_CLI_LINE_MAX)
+                return -1;
+            begin[n] = '\0';
+            r->start += lf != nullptr ? n + 1 : n;
+            *text = begin;
+            return 1;
+        }
+        // No line end yet: a line that has outgrown the limit already is not read on.
+        if (held > BATCH_CLI_LINE_MAX + 1) {
+            r->line++;
+            return -1;
+        }
+        memmove(r->buf, begin, held);
+        r->start = 0;
+        r->end = held;
+        errno = 0;
+        size_t got = fread(r->buf + r->end, 1, CLI_BUFFER_SIZE - r->end, r->file);
+        r->end += got;
+        if (got == 0) {
+            // A failed read is never taken for the end of the file.
+            if (ferror(r->file)) {
+                r->error = errno != 0 ? errno : EIO;
+                return -1;
+            }
+            r->atEnd = true;
+        }
     }
-    FILE* cli = OpenCliFile(req->input[m]);
-    if (cli == nullptr) {
-        Fail(req, log, BATCH_EXIT_CLI2PROFILE, req->input[m], "cannot read the CLI file: " + ErrorText(errno));
-        File_Remove(output.c_str());
-        return;
+}
+
+bool Batch_ApplyCliText(BatchRequest* req, FILE* cli, FILE* log, std::string* reason)
+{
+    CliLineReader reader = { cli, static_cast<char*>(malloc(CLI_BUFFER_SIZE + 1)), 0, 0, false, 0, 0 };
+    if (reader.buf == nullptr) {
+        *reason = ErrorText(ENOMEM);
+        return false;
     }
-    // The selection starts as the template brought it: the profile carries the keys the template
-    // selects plus those the CLI text sets. Lines are read whole, however long.
-    char* raw = nullptr;
-    size_t capacity = 0;
     std::string unsqueezed;
-    while (getline(&raw, &capacity, cli) >= 0) {
+    char* raw = nullptr;
+    int got;
+    while ((got = NextCliLine(&reader, &raw)) > 0) {
         if (Batch_IsCommentLine(raw))
             continue;
         // A NUL inside a line ends the line there, as it ends any text. Only a line with a run of
@@ -589,11 +674,38 @@ static void Batch_CliToProfile(BatchRequest* req, FILE* log)
         Batch_SqueezeBlanks(raw);
         CliApplyLine(req, log, raw, strlen(raw), runs ? unsqueezed.c_str() : nullptr);
     }
-    int readError = ferror(cli) ? errno : 0;
-    free(raw);
+    free(reader.buf);
+    if (got == 0)
+        return true;
+    if (reader.error != 0)
+        *reason = ErrorText(reader.error);
+    else
+        *reason = "line " + std::to_string(reader.line) + " is longer than " + std::to_string(BATCH_CLI_LINE_MAX) +
+                  " bytes";
+    return false;
+}
+
+static void Batch_CliToProfile(BatchRequest* req, FILE* log)
+{
+    const int m = BATCH_MODE_CLI2PROFILE;
+    const std::string& output = req->output[m];
+    g_cliStore = &g_batchDoc.store;
+    // Only a regular file: a FIFO or a device such as /dev/zero could stall or never end the run.
+    int error = FILE_READ_OK;
+    FILE* cli = File_OpenRegular(req->input[m].c_str(), &error);
+    if (cli == nullptr) {
+        Fail(req, log, BATCH_EXIT_CLI2PROFILE, req->input[m],
+             std::string("cannot read the CLI file: ") + File_ReadErrorText(error));
+        File_Remove(output.c_str());
+        return;
+    }
+    // The selection starts as the template brought it: the profile carries the keys the template
+    // selects plus those the CLI text sets.
+    std::string reason;
+    bool read = Batch_ApplyCliText(req, cli, log, &reason);
     fclose(cli);
-    if (readError != 0) {
-        Fail(req, log, BATCH_EXIT_CLI2PROFILE, req->input[m], "cannot read the CLI file: " + ErrorText(readError));
+    if (!read) {
+        Fail(req, log, BATCH_EXIT_CLI2PROFILE, req->input[m], "cannot read the CLI file: " + reason);
         File_Remove(output.c_str());
         return;
     }
@@ -607,19 +719,14 @@ static void Batch_CliToProfile(BatchRequest* req, FILE* log)
     LogText(log, req->allLinesOk ? LOG_OK : LOG_FAILED);
 }
 
-// Reads a pack file whole, refusing one too large to be a pack before reading it.
+// Reads a pack file whole: only a regular file, refused before it is read when it is too large to
+// be a pack.
 static uint8_t* LoadPackFile(const std::string& path, int* size, std::string* reason)
 {
-    *size = 0;
-    int64_t bytes = File_Size(path.c_str());
-    if (bytes > PACK_FILE_MAX) {
-        *reason = "too large to be a pack";
-        return nullptr;
-    }
-    errno = 0;
-    uint8_t* image = static_cast<uint8_t*>(File_Load(path.c_str(), size));
+    int error = FILE_READ_OK;
+    uint8_t* image = static_cast<uint8_t*>(File_LoadRegular(path.c_str(), PACK_FILE_MAX, size, &error));
     if (image == nullptr)
-        *reason = errno != 0 ? ErrorText(errno) : "empty or unreadable";
+        *reason = error == FILE_READ_TOO_LARGE ? "too large to be a pack" : File_ReadErrorText(error);
     return image;
 }
 
@@ -696,56 +803,61 @@ int Batch_Execute(int argc, char** argv)
     BatchRequest req;
     Batch_ScanArgs(&req, argc, argv);
     int mode = Batch_ChooseMode(&req);
+    FileOutput log;
+    std::string reason;
     if (mode == BATCH_MODE_NONE) {
         // The log named with the last conversion still says that nothing was done.
-        if (req.mode != BATCH_MODE_NONE) {
-            FILE* log = OpenLog(&req, req.mode, req.log[req.mode]);
-            LogText(log, LOG_FAILED);
-            if (log != nullptr)
-                fclose(log);
+        if (req.mode != BATCH_MODE_NONE && OpenLog(&req, req.mode, &log, &reason)) {
+            LogText(log.file, LOG_FAILED);
+            FileOutput_Commit(&log);
         }
         fputs(USAGE, stderr);
         return BATCH_EXIT_NO_MODE;
     }
-
-    PackDocument_Reset(&g_batchDoc);
-    cli_init();
-    LoadSettingsQuietly();
-    cli_build_option_tree(0, 0);
-    FILE* log = nullptr;
-    const std::string& tpl = req.tpl[mode];
-    int tplSize = 0;
-    std::string reason;
-    uint8_t* image = LoadPackFile(tpl, &tplSize, &reason);
-    bool loaded = image != nullptr && tplSize > 0;
-    if (!loaded) {
-        free(image);
-    } else if (!PackDocument_LoadImage(&g_batchDoc, image, tplSize) || !g_batchDoc.holdsTemplate) {
-        // Only a template will do here: a profile would be written through as if it were one.
-        loaded = false;
-        reason = "not a sound template";
+    // The log is an output like the others: one that cannot be made, or would overwrite an input or
+    // the output, ends the run before anything is written.
+    if (!OpenLog(&req, mode, &log, &reason)) {
+        fprintf(stderr, "quillmere: %s: %s\n", req.log[mode].c_str(), reason.c_str());
+        return ModeExitCode(mode);
     }
-    log = OpenLog(&req, mode, req.log[mode]);
-    if (!loaded) {
-        Fail(&req, log, BATCH_EXIT_BAD_TEMPLATE, tpl, "cannot load the template: " + reason);
+    const std::string& output = req.output[mode];
+    if (NamesInput(&req, mode, output)) {
+        Fail(&req, log.file, ModeExitCode(mode), output, "the output would overwrite an input");
     } else {
-        switch (mode) {
-        case BATCH_MODE_CLI2PROFILE:
-            Batch_CliToProfile(&req, log);
-            break;
-        case BATCH_MODE_PROFILE2CLI:
-            Batch_ProfileToCli(&req, log);
-            break;
-        default:
-            Batch_ExportKeyList(&req, log);
-            break;
+        PackDocument_Reset(&g_batchDoc);
+        cli_init();
+        LoadSettingsQuietly();
+        cli_build_option_tree(0, 0);
+        const std::string& tpl = req.tpl[mode];
+        int tplSize = 0;
+        uint8_t* image = LoadPackFile(tpl, &tplSize, &reason);
+        bool loaded = image != nullptr;
+        if (loaded && (!PackDocument_LoadImage(&g_batchDoc, image, tplSize) || !g_batchDoc.holdsTemplate)) {
+            // Only a template will do here: a profile would be written through as if it were one.
+            loaded = false;
+            reason = "not a sound template";
         }
+        if (!loaded) {
+            Fail(&req, log.file, BATCH_EXIT_BAD_TEMPLATE, tpl, "cannot load the template: " + reason);
+            DiscardOutput(&req, mode);
+        } else {
+            switch (mode) {
+            case BATCH_MODE_CLI2PROFILE:
+                Batch_CliToProfile(&req, log.file);
+                break;
+            case BATCH_MODE_PROFILE2CLI:
+                Batch_ProfileToCli(&req, log.file);
+                break;
+            default:
+                Batch_ExportKeyList(&req, log.file);
+                break;
+            }
+        }
+        PackDocument_Free(&g_batchDoc);
+        g_cliStore = nullptr;
+        cli_exit();
     }
-    PackDocument_Free(&g_batchDoc);
-    g_cliStore = nullptr;
-    cli_exit();
-    if (log != nullptr)
-        fclose(log);
+    CloseLog(&req, mode, &log);
     if (req.exitCode != BATCH_EXIT_OK)
         fprintf(stderr, "quillmere: %s: %s\n", req.failFile.c_str(), req.failReason.c_str());
     return req.exitCode;

@@ -4,7 +4,8 @@
 // CLI text (".cli"): one entry per line, the option path (node names from a top-level directory down
 // to a key leaf or handler node, each followed by one blank), a second blank, then the value, or for an
 // option of more than one instance the instance index, a blank and the value (which may be empty).
-// Lines whose first non-blank character is "#" are comments.
+// Lines whose first non-blank character is "#" are comments. A line holds at most BATCH_CLI_LINE_MAX
+// bytes besides its line end (LF or CR LF).
 // Key list (".lst"): the option path of every key leaf and handler node, one per line.
 #pragma once
 
@@ -23,6 +24,10 @@ enum BatchExitCode {
     BATCH_EXIT_CLI2PROFILE = -3,   // the CLI file cannot be opened, or the profile cannot be saved
     BATCH_EXIT_PROFILE2CLI = -4,   // the output cannot be made, or the profile is unusable
     BATCH_EXIT_EXPORT = -5         // the key list cannot be made
+};
+
+enum {
+    BATCH_CLI_LINE_MAX = 64 * 1024 // longest CLI line read, without its line end
 };
 
 enum BatchMode {
@@ -57,6 +62,12 @@ int Batch_Execute(int argc, char** argv);
 void Batch_ScanArgs(BatchRequest* req, int argc, char** argv);
 // The mode that runs: the first complete one in the order 1, 2, 3; BATCH_MODE_NONE when none is.
 int Batch_ChooseMode(const BatchRequest* req);
+// Reads CLI text from cli line by line and applies each entry line to the store g_cliStore and the
+// selection of g_batchDoc, with its "Set" or "Can't find" line in log (when given) and the debug
+// output; a line that is not set clears req->allLinesOk. False, with the reason, on a read error or
+// a line longer than BATCH_CLI_LINE_MAX (named by its number): nothing after it is read, the lines
+// before it have been applied. Memory stays bounded whatever the file holds.
+bool Batch_ApplyCliText(BatchRequest* req, FILE* cli, FILE* log, std::string* reason);
 
 // --- text helpers ---
 // True when the first character of the line that is not a blank is "#".
@@ -69,7 +80,8 @@ std::string Batch_NodePath(ConfigTreeNode* node);
 // Writes the option path of every key leaf and handler node at and below node, a node before its
 // children, to the debug output and, when file is given, to file.
 void Batch_WriteKeyList(ConfigTreeNode* node, FILE* file);
-// Writes the CLI text of every selected key leaf and handler node at and below node. A value that the
-// text cannot carry as it is (a line break; for a key leaf also a leading, trailing or doubled blank) is
-// left out and reported to the run's log.
+// Writes the CLI text of every selected key leaf and handler node at and below node, a table only up to
+// the rows it holds, so that the text reads back line by line. A value that the text cannot carry as it
+// is (a line break; for a key leaf also a leading, trailing or doubled blank) is left out and reported to
+// the run's log.
 void Batch_WriteKeyValues(ConfigTreeNode* node, FILE* file);

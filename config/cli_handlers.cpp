@@ -779,8 +779,13 @@ uint32_t row_handler(const RowSpec& s, uint32_t op, ConfigTreeNode* node, int32_
             cli_result_printf("Count(%d) DIGITS, BOOL, INT (0-%d)", node_count(node), kPinMaxLevel);
         }
         return 1;
+    case CLI_OP_IS_SELECTED:
+    case CLI_OP_SELECT:
+        return select_keys(op, index, value, s.keys, s.fields);
+    case CLI_OP_HAS_ROW:
+        return row_instance(s, index, &instance) ? 1 : 0;
     default:
-        return 1; // always selected; no flag is touched
+        return 1;
     }
 }
 
@@ -824,6 +829,12 @@ uint32_t long_code_handler(int32_t key, int32_t level, uint32_t op, ConfigTreeNo
     case CLI_OP_INFO:
         cli_result_printf("Count(%d) DIGITS", node_count(node));
         return 1;
+    case CLI_OP_IS_SELECTED:
+    case CLI_OP_SELECT:
+        // One key holds every level: the six levels of a list are selected together.
+        return select_keys(op, index, value, &key, 1);
+    case CLI_OP_HAS_ROW:
+        return valid ? 1 : 0;
     default:
         return 1;
     }
@@ -1370,6 +1381,20 @@ LONG_MEMBER(cli_opt_long_exception_5, KEY_LongDistanceException, 5)
 ROW_MEMBER(cli_opt_caller_filter, kCallerFilter)
 
 #undef ROW_MEMBER
+
+int32_t cli_handler_rows(ConfigTreeNode* node)
+{
+    int32_t count = cli_node_count(node);
+    if (!node || !node->handler || cli_node_kind(node) != CLI_KIND_DIR) {
+        return count;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (node->handler(CLI_OP_HAS_ROW, node, i + node->instanceBase, nullptr) == 0) {
+            return i;
+        }
+    }
+    return count;
+}
 
 namespace {
 

@@ -35,8 +35,14 @@ extern const int32_t g_cliHandlerCount; // CLI_HANDLER_COUNT
 // --- handlers ---
 // Every handler has the OptionHandler form (operation, node, index, value). Text answers are left in
 // g_cliResult; every text operation sets it, to "" when there is nothing to show. A SET that is refused
-// answers 0 with the reason in g_cliError and changes nothing. A handler without selection keys answers
-// 1 to both selection operations and touches no flag; one with keys needs the flag bytes (0 without).
+// answers 0 with the reason in g_cliError and changes nothing.
+//
+// Selection: a member is selected by the flags of the keys it stores, a table by those of its row keys
+// (IS_SELECTED when any is set; SELECT sets or clears all of them), and needs the flag bytes for both
+// (0 without). Tables that are rows of the same keys (the four tone tables, the six levels of a
+// long-distance list) are thereby selected together. The members that store nothing, the gateway's
+// current address and time (computed at every read) and the two command-line settings, answer 1 to
+// both operations and touch no flag.
 //
 // Table rows: a SET takes the fields of a row from g_cliArgv (from g_cliFirstValueArg on) when the
 // vector holds all of them, otherwise from the value text split at blanks, where a field shown in
@@ -106,6 +112,10 @@ uint32_t cli_opt_country_code(uint32_t op, ConfigTreeNode* node, int32_t index, 
 
 // The slot of a handler in g_cliHandlers; -1 when it is not there (generic, LINE_INFO, null).
 int32_t cli_handler_index(OptionHandler handler);
+// The instances 0..n-1 of a node that hold a value: its count (cli_node_count), cut for a handler node at
+// the first row its handler answers CLI_OP_HAS_ROW with 0 (the digit map's node counts the 60 elements of
+// its keys while the table holds 50 rows). Such a row shows empty and refuses every value.
+int32_t cli_handler_rows(ConfigTreeNode* node);
 
 // Packet time of a codec. ms to frames: G.723.1 (codec 1) takes 30..90 ms (else 60), the others
 // 20..90 ms (else 20), divided by the codec's frame length. Frames to ms: G.723.1 takes 1..3 frames,

@@ -22,7 +22,8 @@ enum CliOp : uint32_t {
     CLI_OP_DESCRIBE = 16,      // index: instance; answer 1 and the help text in g_cliResult
     CLI_OP_INFO = 64,          // index 0; answer 1 and a type and count text in g_cliResult
     CLI_OP_IS_SELECTED = 128,  // value: the document's per-key flag bytes; nonzero when selected
-    CLI_OP_SELECT = 256        // index: the new flag, value: the flag bytes; 1 done, 0 without bytes
+    CLI_OP_SELECT = 256,       // index: the new flag, value: the flag bytes; 1 done, 0 without bytes
+    CLI_OP_HAS_ROW = 512       // index: instance; 0 when it lies outside the handler's table, else 1
 };
 
 // The one function type of every handler node: (operation, node, index, value) -> answer. The value

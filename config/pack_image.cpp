@@ -140,14 +140,20 @@ bool Pack_UnwrapXml(uint8_t* buffer, int* length)
     char* text = (char*)malloc((size_t)(end - start) + 1);
     if (!text)
         return false;
+    // Blanks and line breaks may stand between the characters; any other byte that is no part of a
+    // whole Base64 text (one from 0x80 up, text after the padding) makes the value damaged: the
+    // decoder would pass over it, so a changed value could still read as the old one.
     int n = 0;
-    for (int i = start; i < end; i++) {
-        if (!IsFiller(buffer[i]))
+    bool clean = true;
+    for (int i = start; i < end && clean; i++) {
+        if (buffer[i] >= 0x80)
+            clean = false;
+        else if (buffer[i] > 32)
             text[n++] = (char)buffer[i];
     }
     text[n] = '\0';
     bool ok = false;
-    if (n > 0 && Base64_DecodedLen(text, n) < len) {
+    if (clean && Base64_IsComplete(text, n) && Base64_DecodedLen(text, n) < len) {
         int decoded = Base64_Decode(text, n, buffer);
         if (decoded > 0) {
             *length = decoded;

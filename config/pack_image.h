@@ -54,8 +54,10 @@ bool Pack_Seal(uint8_t* image, int length);
 bool Pack_Verify(uint8_t* image, int* length, bool isTemplate);
 // Replaces the XML text in the buffer by the pack that its CipherValue carries: the bytes above 32
 // between the tags are Base64-decoded into the buffer from offset 0 and *length becomes the decoded
-// size. False, with the buffer unchanged, when a tag is missing, the text decodes to nothing or the
-// decoded size would not be below the buffer's length.
+// size. False, with the buffer unchanged, when a tag is missing, the bytes between the tags are not
+// one whole Base64 text with blanks and control characters between its characters (see
+// Base64_IsComplete; a byte from 0x80 up is refused), or the decoded size would not be below the
+// buffer's length.
 bool Pack_UnwrapXml(uint8_t* buffer, int* length);
 
 // --- query ---

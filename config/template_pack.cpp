@@ -8,6 +8,7 @@
 #include "config/ini_file.h"
 #include "config/key_table.h"
 #include "config/messages.h"
+#include "config/pack_document.h"
 #include "config/pack_image.h"
 #include "config/profile_access.h"
 #include "core/byte_order.h"
@@ -42,6 +43,20 @@ enum {
 };
 
 static const char kStoreSignature[] = "Gateway";
+
+static_assert(TPL_VALUES_MAX == PACK_FILE_MAX, "a template declares no more values than the largest pack read");
+
+// What the body being parsed may still declare as values; TPL_VALUES_MAX outside tpl_parse.
+static int64_t s_valueBudget = TPL_VALUES_MAX;
+
+// Takes bytes of declared values out of the budget; false when they do not fit.
+static bool SpendValueBudget(int64_t bytes)
+{
+    if (bytes < 0 || bytes > s_valueBudget)
+        return false;
+    s_valueBudget -= bytes;
+    return true;
+}
 
 static bool IsTextType(int32_t type)
 {
@@ -611,7 +626,8 @@ ConfigTreeNode* tpl_read_node(ConfigTreeNode* parent, int32_t depth)
         if (children < 0 || children > BytesLeft() / TPL_MIN_NODE_BYTES)
             g_tplBuf.ok = 0;
         bool heldValues = node->handler && (IsIntType(node->valueType) || node->valueType == KEYTYPE_STR);
-        if (g_tplBuf.ok && heldValues && !MakeNodeValues(node))
+        if (g_tplBuf.ok && heldValues &&
+            (!SpendValueBudget((int64_t)node->count * node->elemSize) || !MakeNodeValues(node)))
             g_tplBuf.ok = 0;
         for (int32_t i = 0; i < children && g_tplBuf.ok; i++) {
             if (!tpl_read_node(node, depth + 1))
@@ -904,6 +920,14 @@ uint8_t* tpl_read_inis(int32_t* imageSize)
     return image;
 }
 
+int64_t tpl_value_budget(int32_t length)
+{
+    int64_t budget = (int64_t)(length > 0 ? length : 0) * TPL_VALUES_PER_BYTE;
+    if (budget < TPL_VALUES_FLOOR)
+        budget = TPL_VALUES_FLOOR;
+    return budget < TPL_VALUES_MAX ? budget : (int64_t)TPL_VALUES_MAX;
+}
+
 // Every key leaf must name a key of the loaded table.
 static bool KeyLeavesValid(ConfigTreeNode* node)
 {
@@ -958,6 +982,9 @@ bool tpl_parse(const uint8_t* bytes, int32_t length, uint8_t** image, int32_t* i
     if (!bytes || length < 1 || !image || !imageSize)
         return false;
     ByteBuf_Init(&g_tplBuf, bytes, length, 0);
+    // The values the body declares (the tree's node-held values, then the store of its key table)
+    // must fit what a body of this size can describe; beyond that the template is damaged.
+    s_valueBudget = tpl_value_budget(length);
     uint8_t* store = nullptr;
     int32_t storeSize = 0;
     bool ok = tpl_expect_tag(TPL_TAG_TREE) && tpl_read_tree();
@@ -970,6 +997,8 @@ bool tpl_parse(const uint8_t* bytes, int32_t length, uint8_t** image, int32_t* i
     ok = ok && tpl_expect_tag(TPL_TAG_KEYS) && tpl_read_keys();
     // A table that does not validate is refused, and so is a tree that names keys it does not hold.
     ok = ok && KeyTable_Set(g_tplKeyTable, g_tplKeyCount) && KeyLeavesValid(g_cliRoot);
+    ok = ok && SpendValueBudget(g_keyValueAreaSize);
+    s_valueBudget = TPL_VALUES_MAX;
     ok = ok && tpl_expect_tag(TPL_TAG_INIS) && (store = tpl_read_inis(&storeSize)) != nullptr;
     ok = ok && tpl_expect_tag(TPL_TAG_END);
     if (ok && BytesLeft() > 0 && tpl_expect_tag(TPL_TAG_UPDATE_LIST))

@@ -21,7 +21,13 @@ enum {
     TPL_MAX_DEPTH = 64,         // deepest node level the reader accepts below the root
     TPL_MAX_FIELDS = 1024,      // most value fields of one table row the reader accepts
     TPL_END_MARK = -1,          // 0xFFFFFFFF: end of the group links and of the INIS records
-    TPL_FLUSH_THRESHOLD = 100   // buffered bytes from which the writer calls its flush point
+    TPL_FLUSH_THRESHOLD = 100,  // buffered bytes from which the writer calls its flush point
+    // What a template may declare as values (node-held values and the key table's value area) is
+    // bounded by the body that declares them: TPL_VALUES_PER_BYTE bytes per body byte, at least
+    // TPL_VALUES_FLOOR, never more than TPL_VALUES_MAX. A real template declares less than its size.
+    TPL_VALUES_PER_BYTE = 64,
+    TPL_VALUES_FLOOR = 1024 * 1024,
+    TPL_VALUES_MAX = 64 * 1024 * 1024
 };
 
 extern const char TPL_TAG_TREE[];        // "TREE"
@@ -71,12 +77,16 @@ int tpl_flush(const uint8_t* data, int32_t length);
 // Reads the sections of a template body (the unscrambled bytes after the header) and installs its
 // tree, message tables and key table. On success *image is the configuration store built from INIS
 // (an IniFile memory image, C heap, the caller frees it) and *imageSize its size. On failure *image is
-// null and the built-in tables are current again, with no tree.
+// null and the built-in tables are current again, with no tree. A body that declares more values than
+// tpl_value_budget (length) allows is refused as damaged before they are allocated.
 bool tpl_parse(const uint8_t* bytes, int32_t length, uint8_t** image, int32_t* imageSize);
+// The bytes of values a template body of length bytes may declare (see TPL_VALUES_PER_BYTE).
+int64_t tpl_value_budget(int32_t length);
 // Reads a text of at most 99 characters; true when it is not empty and equals tag.
 bool tpl_expect_tag(const char* tag);
 bool tpl_read_tree(void);
 // Reads one node record with its children under parent; null on any failure (nothing stays attached).
+// Node-held values come out of the budget of the body being parsed (TPL_VALUES_MAX outside tpl_parse).
 ConfigTreeNode* tpl_read_node(ConfigTreeNode* parent, int32_t depth);
 bool tpl_read_groups(void);
 bool tpl_read_xmsg(void);

@@ -153,3 +153,23 @@ int Base64_DecodedLen(const char* text, int length)
         return 0;
     return DecodeWalk(text, length < 1 ? -1 : length, [](uint8_t, int at) { return at < INT_MAX; });
 }
+
+bool Base64_IsComplete(const char* text, int length)
+{
+    if (text == nullptr || length < 1)
+        return false;
+    int data = 0;
+    while (data < length && Base64_ValueOf(text[data]) >= 0)
+        data++;
+    int pad = length - data;
+    for (int i = data; i < length; i++) {
+        if (text[i] != '=')
+            return false;
+    }
+    int tail = data % 4; // characters of the last, unfinished group
+    if (data == 0 || tail == 1 || (pad > 0 && tail + pad != 4))
+        return false;
+    // The last character of a short group carries 4 (after 2) or 2 (after 3) bits beyond the data.
+    int last = Base64_ValueOf(text[data - 1]);
+    return tail == 0 || (last & (tail == 2 ? 0x0f : 0x03)) == 0;
+}

@@ -18,6 +18,12 @@ int Base64_Decode(const char* text, int length, void* dest);
 int Base64_DecodeString(const char* text, void* dest);
 // The bytes that decoding would give; a length below 1 means the string length.
 int Base64_DecodedLen(const char* text, int length);
+// Whether length characters are one whole Base64 text and nothing else: alphabet characters whose last
+// group is left at 2 or 3 characters or completed to 4 by "=" (no other padding), with the bits that
+// the last character carries beyond the data zero. False for anything after the padding, a character
+// outside the alphabet, a lone last character or an empty text, each of which the decoder would pass
+// over without a word.
+bool Base64_IsComplete(const char* text, int length);
 
 char Base64_CharOf(int value); // the alphabet character of 0..63; NUL for any other value
 int Base64_ValueOf(char c);    // 0..63, -1 outside the alphabet

@@ -338,6 +338,31 @@ bool FileOutput_Abandon(FileOutput* out, bool empty)
     return ok;
 }
 
+// The directory part of a path ("." for a bare name) and its last component.
+static void SplitPath(const std::string& path, std::string* dir, std::string* name)
+{
+    size_t slash = path.rfind('/');
+    *dir = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+    *name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool File_SameTarget(const char* a, const char* b)
+{
+    std::string ta, tb;
+    if (!HasName(a) || !HasName(b) || !FollowLinks(a, &ta) || !FollowLinks(b, &tb))
+        return false;
+    struct stat sa, sb;
+    bool haveA = stat(ta.c_str(), &sa) == 0;
+    bool haveB = stat(tb.c_str(), &sb) == 0;
+    if (haveA || haveB)
+        return haveA && haveB && S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::string dirA, nameA, dirB, nameB;
+    SplitPath(ta, &dirA, &nameA);
+    SplitPath(tb, &dirB, &nameB);
+    return !nameA.empty() && nameA == nameB && stat(dirA.c_str(), &sa) == 0 && stat(dirB.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool File_Remove(const char* path)
 {
     std::string target;

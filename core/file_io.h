@@ -50,6 +50,10 @@ bool FileOutput_Commit(FileOutput* out);
 // empty file (a device or FIFO is only closed). Answers whether that empty file was made (true when
 // nothing was asked). The record is reset either way; a reset or zeroed record is ignored.
 bool FileOutput_Abandon(FileOutput* out, bool empty);
+// Whether writing the two paths would write one regular file: once symbolic links are followed, the
+// same existing regular file, or the same missing name in the same directory. Devices, FIFOs and
+// directories never count (two writers may share a device), nor does a path that cannot be resolved.
+bool File_SameTarget(const char* a, const char* b);
 // Deletes a regular file this user may write, through a symbolic link the file it points to (the link
 // stays); devices, FIFOs, directories and protected files are left alone. True when no regular file is
 // left at the path.

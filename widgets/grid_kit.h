@@ -1,7 +1,7 @@
 // Grid kit: the program's grid-table base (a cell font, default cell texts and the row notices a table
 // sends its grid) and a read-only grid that routes its size and mouse events through virtual handlers
-// and optional callbacks and selects a whole row when a cell is selected. The transfer-log viewer's
-// table and grid derive from them.
+// and optional callbacks and selects a whole row when a cell is selected. The colour console's and the
+// transfer-log viewer's tables and grids derive from them.
 #pragma once
 
 #include <wx/font.h>

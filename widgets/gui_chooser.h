@@ -1,6 +1,11 @@
 // The one way the editor asks for a file or a directory. Every chooser goes through Gui_ChooseFile or
 // Gui_ChooseDir, which show the toolkit's dialogs unless another chooser is installed (tests install one:
 // the desktop's choosers cannot be answered through the modal-dialog hook).
+//
+// What the toolkit takes: a proposed name without a folder (the toolkit asserts on one with a folder)
+// and a starting folder that exists, or none (the desktop's file chooser starts at the root for a
+// folder that does not exist). Gui_ChooserRequestProblem states that rule; the toolkit's dialogs are
+// only ever shown with a request that keeps it.
 #pragma once
 
 #include <functional>
@@ -12,8 +17,8 @@ struct GuiChooserRequest {
     bool directory;       // a directory chooser (else a file chooser)
     wxWindow* parent;     // may be null
     wxString message;     // the chooser's title
-    wxString defaultDir;  // where it starts
-    wxString defaultFile; // the proposed name (files only)
+    wxString defaultDir;  // where it starts: an existing folder, or empty for the working directory
+    wxString defaultFile; // the proposed name, without a folder (files only)
     wxString wildcard;    // "Kind (*.ext)|*.ext|..." (files only)
     long style;           // wxFD_* or wxDD_* flags
     int filterIndex;      // the kind selected at the start (files only)
@@ -35,3 +40,11 @@ GuiChooserAnswer Gui_ChooseFile(wxWindow* parent, const wxString& message, const
                                 int filterIndex = 0);
 GuiChooserAnswer Gui_ChooseDir(wxWindow* parent, const wxString& message, const wxString& defaultDir,
                                long style = 0);
+
+// What in the request the toolkit would not take, as one sentence; empty when nothing. A file chooser's
+// proposed name must hold no folder, its starting folder must exist (or be empty) and its wildcard must
+// pair a description with every pattern; the filter index must name one of the pairs. A directory
+// chooser's missing starting folder is no problem: the toolkit starts elsewhere without a word.
+wxString Gui_ChooserRequestProblem(const GuiChooserRequest& request);
+// The folder a chooser starts in: the directory when it exists, else the working directory.
+wxString Gui_StartDir(const wxString& directory);

@@ -106,14 +106,6 @@ void C_LogTable::FreeRow(void* row)
     delete record;
 }
 
-void C_LogTable::NotifyView(int message, int a, int b)
-{
-    if (GetView() == nullptr)
-        return;
-    wxGridTableMessage notice(this, message, a, b);
-    GetView()->ProcessTableMessage(notice);
-}
-
 int C_LogTable::GetNumberRows()
 {
     return PtrArray_Count(&m_rows);
@@ -124,19 +116,10 @@ int C_LogTable::GetNumberCols()
     return 1;
 }
 
-bool C_LogTable::IsEmptyCell(int, int)
-{
-    return false;
-}
-
 wxString C_LogTable::GetValue(int row, int)
 {
     LogRow* record = GetRow(row);
     return record != nullptr ? Text_ToWx(record->text) : wxString();
-}
-
-void C_LogTable::SetValue(int, int, const wxString&)
-{
 }
 
 bool C_LogTable::InsertRows(size_t pos, size_t numRows)
@@ -164,7 +147,7 @@ bool C_LogTable::AppendRows(size_t numRows)
         added++;
     }
     if (added > 0)
-        NotifyView(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, added, -1);
+        NotifyRowsAppended(added);
     if (view != nullptr)
         view->EndBatch();
     return added == n;
@@ -185,7 +168,7 @@ bool C_LogTable::DeleteRows(size_t pos, size_t numRows)
         removed++;
     }
     if (removed > 0)
-        NotifyView(wxGRIDTABLE_NOTIFY_ROWS_DELETED, at, static_cast<int>(removed));
+        NotifyRowsDeleted(at, static_cast<int>(removed));
     return removed == numRows;
 }
 
@@ -267,7 +250,7 @@ bool C_LogTable::LoadLines(const C_LineStore& store)
         PtrArray_RemoveAt(&m_rows, PtrArray_Count(&m_rows) - 1);
     m_rowCount = made;
     if (made > 0)
-        NotifyView(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, made, -1);
+        NotifyRowsAppended(made);
     return true;
 }
 
@@ -299,7 +282,7 @@ void C_LogTable::SetRowTextColour(int row, const wxColour& colour)
 
 void C_LogTable::SetFont(const wxFont& font)
 {
-    m_font = font;
+    SetCellFont(font);
     m_fontChanged = true;
 }
 
@@ -315,13 +298,14 @@ C_MarkupRenderer::~C_MarkupRenderer() = default;
 void C_MarkupRenderer::Draw(wxGrid& grid, wxGridCellAttr&, wxDC& dc, const wxRect& rect, int row, int,
                             bool)
 {
-    dc.SetFont(m_table->m_font);
+    const wxFont& font = m_table->GetCellFont();
+    dc.SetFont(font);
     if (m_table->m_fontChanged) {
         // The flag goes down before the grid is resized: the repaint that the new height brings finds it
         // down and leaves the height alone.
         m_table->m_fontChanged = false;
         wxCoord width = 0, height = 0, descent = 0, leading = 0;
-        dc.GetTextExtent(Text_ToWx(ROW_HEIGHT_SAMPLE), &width, &height, &descent, &leading, &m_table->m_font);
+        dc.GetTextExtent(Text_ToWx(ROW_HEIGHT_SAMPLE), &width, &height, &descent, &leading, &font);
         grid.SetDefaultRowSize(height + descent + leading + ROW_PADDING, true);
         grid.Refresh();
     }
@@ -359,30 +343,21 @@ wxGridCellRenderer* C_MarkupRenderer::Clone() const
 // ---------------------------------------------------------------------------------------------------
 // Grid
 
-wxBEGIN_EVENT_TABLE(C_LogGrid, wxGrid)
-    EVT_SIZE(C_LogGrid::OnSize)
-    EVT_GRID_CELL_LEFT_DCLICK(C_LogGrid::OnCellLeftDClick)
-    EVT_GRID_CELL_LEFT_CLICK(C_LogGrid::OnCellLeftClick)
-    EVT_GRID_CELL_RIGHT_CLICK(C_LogGrid::OnCellRightClick)
-    EVT_GRID_SELECT_CELL(C_LogGrid::OnSelectCell)
-wxEND_EVENT_TABLE()
-
 C_LogGrid::C_LogGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxGrid(parent, id, pos, size, wxWANTS_CHARS, "panel"), m_autoScroll(true), m_logTable(nullptr),
-      m_renderer(nullptr), m_onCellLeftClick(nullptr), m_onCellLeftDClick(nullptr), m_onCellRightClick(nullptr),
-      m_onSelectCell(nullptr)
+    : C_CallbackGrid(parent, id, pos, size), m_autoScroll(true), m_logTable(nullptr), m_renderer(nullptr)
 {
     SetTimeFormat(CONSOLE_TIME_FORMAT);
     AllocBuffer(CONSOLE_LINE_BUFFER);
     SetKeepNewline(false);
 
-    EnableGridLines(false);
-    EnableEditing(false);
-    EnableDragColSize(false);
-    EnableDragRowSize(false);
+    // The base has made the grid read-only, without grid lines or drag-resizing, and routes the size
+    // event to OnSize through its event table.
     SetRowLabelSize(0);
     SetColLabelSize(0);
     SetDefaultCellBackgroundColour(*wxBLACK);
+    // The newest line carries the cursor frame; a row is never selected.
+    SetShowCursorHighlight(true);
+    SetSelectRowOnSelect(false);
 
     m_logTable = new C_LogTable();
     SetTable(m_logTable, true, wxGridSelectCells);
@@ -483,34 +458,6 @@ void C_LogGrid::PrintColorLegend()
         OutputLine(text);
     EndBatch();
     ShowLastRow();
-}
-
-void C_LogGrid::OnCellLeftClick(wxGridEvent& event)
-{
-    if (m_onCellLeftClick != nullptr)
-        m_onCellLeftClick(this, event);
-    event.Skip();
-}
-
-void C_LogGrid::OnCellLeftDClick(wxGridEvent& event)
-{
-    if (m_onCellLeftDClick != nullptr)
-        m_onCellLeftDClick(this, event);
-    event.Skip();
-}
-
-void C_LogGrid::OnCellRightClick(wxGridEvent& event)
-{
-    if (m_onCellRightClick != nullptr)
-        m_onCellRightClick(this, event);
-    event.Skip();
-}
-
-void C_LogGrid::OnSelectCell(wxGridEvent& event)
-{
-    if (m_onSelectCell != nullptr)
-        m_onSelectCell(this, event);
-    event.Skip();
 }
 
 void C_LogGrid::OnSize(wxSizeEvent& event)

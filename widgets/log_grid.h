@@ -10,6 +10,7 @@
 
 #include "core/line_sink.h"
 #include "core/ptr_array.h"
+#include "widgets/grid_kit.h"
 
 // One console row. Every member is owned by the row (C heap / new).
 struct LogRow {
@@ -42,8 +43,10 @@ public:
 };
 
 // The console's table: one column, one LogRow per row (null for a row without a record), the oldest rows
-// dropped beyond the row limit. Rows are appended and deleted only; inserting is refused.
-class C_LogTable : public wxGridTableBase {
+// dropped beyond the row limit. Rows are appended and deleted only; inserting is refused. Every cell is
+// non-empty and takes no value (the console is read-only), as in the base table; its cell font is the
+// console font.
+class C_LogTable : public C_GridTable {
 public:
     enum { DEFAULT_MAX_ROWS = 1000, FONT_POINTS = 8 };
 
@@ -53,9 +56,7 @@ public:
     // --- wxGridTableBase ---
     int GetNumberRows() override;
     int GetNumberCols() override;                        // 1
-    bool IsEmptyCell(int row, int col) override;         // false
     wxString GetValue(int row, int col) override;        // the row's text; "" for an invalid row or no record
-    void SetValue(int row, int col, const wxString& value) override; // ignored: the console is read-only
     // Refused: writes "**** NOT IMPLEMENT: InsertRows(pos, n)" to the console, time-stamped, and answers false.
     bool InsertRows(size_t pos, size_t numRows) override;
     // Appends rows without records, dropping the oldest rows first when the limit would be passed. True when
@@ -83,20 +84,20 @@ public:
     wxColour GetRowTextColour(int row) const;   // white for an invalid row or no record
     void SetRowBackground(int row, const wxColour& colour); // only for a valid row with a record
     void SetRowTextColour(int row, const wxColour& colour);
-    void SetFont(const wxFont& font);           // also raises the font-changed flag
+    // Sets the cell font and raises the font-changed flag, so that the rows are fitted to it at the next
+    // draw (SetCellFont alone leaves the row height as it is).
+    void SetFont(const wxFont& font);
 
     LogRow* GetRow(int row) const;              // null for an invalid row or no record
 
     wxColour m_defaultBackground; // black
     wxColour m_defaultTextColour; // white
-    wxFont m_font;                // the console font
     bool m_fontChanged;           // raised by SetFont; the renderer clears it after fitting the row height
     int m_maxRows;                // the row limit
     int m_rowCount;               // always the number of entries of m_rows
     PtrArray m_rows;              // LogRow* per row, null for a row without a record
 
 private:
-    void NotifyView(int message, int a, int b);
     static void FreeRow(void* row);
 };
 
@@ -117,14 +118,12 @@ public:
     C_LogTable* m_table;
 };
 
-class C_LogGrid;
-// Called with the grid and the event before the event goes on.
-typedef void (*LogGridCallback)(C_LogGrid* grid, wxGridEvent& event);
-
-// The console view. Lines handed to OutputLine become rows; with auto-scroll on the newest row gets the
-// grid cursor and is scrolled into view. Writing through the line-sink members puts the console's
-// coloured time prefix before a message.
-class C_LogGrid : public wxGrid, public C_LineSink {
+// The console view: a callback grid without labels, black cells, the grid's cursor frame drawn and no
+// row selected when a cell is. Lines handed to OutputLine become rows; with auto-scroll on the newest
+// row gets the grid cursor and is scrolled into view. Writing through the line-sink members puts the
+// console's coloured time prefix before a message. The base's callbacks and user data are null until
+// the owner sets them.
+class C_LogGrid : public C_CallbackGrid, public C_LineSink {
 public:
     C_LogGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize);
@@ -139,25 +138,13 @@ public:
     // Writes the table of colour codes and of attribute codes, each with samples, to the console.
     void PrintColorLegend();
 
-    // Each handler calls its callback (when set) and lets the event go on; a subclass may override them.
-    virtual void OnCellLeftClick(wxGridEvent& event);
-    virtual void OnCellLeftDClick(wxGridEvent& event);
-    virtual void OnCellRightClick(wxGridEvent& event);
-    virtual void OnSelectCell(wxGridEvent& event);
     // Column 0 takes the new width less the vertical scroll bar (never below 0) and the grid's windows
     // are fitted to the new size; the event stops here.
-    void OnSize(wxSizeEvent& event);
+    void OnSize(wxSizeEvent& event) override;
 
     bool m_autoScroll;                   // show the newest row after each line; on from construction
     C_LogTable* m_logTable;              // owned by the grid
     C_MarkupRenderer* m_renderer;        // held by the grid's type registry
-    LogGridCallback m_onCellLeftClick;   // null: none
-    LogGridCallback m_onCellLeftDClick;
-    LogGridCallback m_onCellRightClick;
-    LogGridCallback m_onSelectCell;
-
-private:
-    wxDECLARE_EVENT_TABLE();
 };
 
 // A console view with a row limit of its own.

@@ -245,6 +245,8 @@ TEST_F(CommandsTest, SettingDirectoryStartsInTheStoredDirectoryAndWritesOnOk)
 // converter into the same CLI text holding the two values.
 TEST_F(CommandsTest, AnExportedProfileReadsBackThroughTheBatchConverter)
 {
+    ASSERT_TRUE(m_frame->LoadDefaultTemplate(false)); // the chooser offers only files that exist
+    m_frame->CloseTemplate();
     {
         ScriptedChooser chooser;
         chooser.Choose(DEFAULT_TEMPLATE_FILE);

@@ -1,16 +1,65 @@
 // The file commands of the main window on the default template: open (a template, a profile on top of
-// the default template, a missing or damaged default template), save, export, import and close, with
-// every chooser and box answered by the test.
+// the default template, a missing or damaged default template, files refused with their reason), save,
+// export, import and close, with every chooser and box answered by the test. The scripted chooser answers
+// as the desktop's does: full paths, a typed name taken from the folder the chooser started in.
 #include "round_trip_fixture.h"
 
 #include "core/file_io.h"
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <wx/filefn.h>
 #include <wx/notebook.h>
 
 namespace {
 
+// The kinds of file the open chooser offers, and those of the import chooser.
+const char kOpenWildcard[] = "Templates and profiles (*.template, *.profile, *.xml)|*.template;*.profile;*.xml|"
+                             "Template files (*.template)|*.template|"
+                             "Profile files (*.profile, *.xml)|*.profile;*.xml|"
+                             "All files (*)|*";
+const char kImportWildcard[] = "Profile files (*.profile, *.xml)|*.profile;*.xml|All files (*)|*";
+
+// Opens a FIFO for writing as soon as a reader waits in it and closes it at once, so that a reader that
+// would block in the open gets an empty file instead of hanging the test. Stops with the object.
+class FifoUnblocker {
+public:
+    explicit FifoUnblocker(const std::string& path) : m_path(path), m_thread([this] { Run(); }) {}
+    ~FifoUnblocker()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    void Run()
+    {
+        while (!m_stop) {
+            int fd = open(m_path.c_str(), O_WRONLY | O_NONBLOCK); // ENXIO while no reader waits
+            if (fd >= 0)
+                close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::string m_path;
+    std::atomic<bool> m_stop{ false };
+    std::thread m_thread;
+};
+
 class FileCommandsTest : public RoundTripTest {
 protected:
+    void TearDown() override
+    {
+        g_appCfg = AppCfg();
+        RoundTripTest::TearDown();
+    }
+
     // A profile of two selected options with edited values, written through the export command.
     void WriteProfile(const char* path)
     {
@@ -25,7 +74,26 @@ protected:
         console->ClearLines();
     }
 
+    // A copy of the default template under the name, opened with its pages: a document with a file.
+    void OpenCopy(const char* path)
+    {
+        OpenDefault();
+        m_frame->ClearPages();
+        m_frame->CloseTemplate();
+        ASSERT_TRUE(File_Copy(path, DEFAULT_TEMPLATE_FILE, true));
+        ASSERT_TRUE(m_frame->OpenTemplate(Text_ToWx(path), true));
+        console->ClearLines();
+    }
+
+    void Run(int command)
+    {
+        wxCommandEvent event(wxEVT_MENU, command);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    }
+
     std::string Head(const char* path, size_t n) { return ReadWholeFile(path).substr(0, n); }
+    // The full path of a name in the scratch directory, as the choosers answer it.
+    std::string Abs(const std::string& name) const { return m_dir->file(name); }
 };
 
 } // namespace
@@ -37,25 +105,30 @@ TEST_F(FileCommandsTest, ExtensionsAreFoundAfterTheLastSeparator)
         int dot;
         bool isTemplate;
         bool isProfile;
+        int kind;
     } cases[] = {
-        { nullptr, -1, false, false },
-        { "", -1, false, false },
-        { "cfg", -1, false, false },
-        { "a.b/cfg", -1, false, false },          // a dot in a directory is no extension
-        { "a.b\\cfg", -1, false, false },         // nor behind a backslash
-        { "cfg.template", 3, true, false },
-        { "dir/x.TEMPLATE", 5, true, false },     // without regard to case
-        { "x.templates", 1, true, false },        // an extension that begins with "template"
-        { "x.tem", 1, false, false },             // shorter than "template"
-        { "x.template.profile", 10, false, true }, // the last dot counts
-        { "x.", 1, false, false },
-        { ".profile", 0, false, true },
+        { nullptr, -1, false, false, C_VantrelFrame::FILE_KIND_OTHER },
+        { "", -1, false, false, C_VantrelFrame::FILE_KIND_OTHER },
+        { "cfg", -1, false, false, C_VantrelFrame::FILE_KIND_OTHER },
+        { "a.b/cfg", -1, false, false, C_VantrelFrame::FILE_KIND_OTHER },          // a dot in a directory is no extension
+        { "a.b\\cfg", -1, false, false, C_VantrelFrame::FILE_KIND_OTHER },         // nor behind a backslash
+        { "cfg.template", 3, true, false, C_VantrelFrame::FILE_KIND_TEMPLATE },
+        { "dir/x.TEMPLATE", 5, true, false, C_VantrelFrame::FILE_KIND_TEMPLATE },  // without regard to case
+        { "x.templates", 1, false, false, C_VantrelFrame::FILE_KIND_OTHER },       // compared whole, not as a prefix
+        { "x.tem", 1, false, false, C_VantrelFrame::FILE_KIND_OTHER },             // shorter than "template"
+        { "x.template.profile", 10, false, true, C_VantrelFrame::FILE_KIND_PROFILE }, // the last dot counts
+        { "bin.xml", 3, false, false, C_VantrelFrame::FILE_KIND_XML },
+        { "x.Xml", 1, false, false, C_VantrelFrame::FILE_KIND_XML },
+        { "x.xml2", 1, false, false, C_VantrelFrame::FILE_KIND_OTHER },
+        { "x.", 1, false, false, C_VantrelFrame::FILE_KIND_OTHER },
+        { ".profile", 0, false, true, C_VantrelFrame::FILE_KIND_PROFILE },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path == nullptr ? "(null)" : c.path);
         EXPECT_EQ(c.dot, C_VantrelFrame::FindExtensionDot(c.path));
         EXPECT_EQ(c.isTemplate, C_VantrelFrame::IsTemplateFile(c.path));
         EXPECT_EQ(c.isProfile, C_VantrelFrame::IsProfileFile(c.path));
+        EXPECT_EQ(c.kind, C_VantrelFrame::FileKindOf(c.path));
     }
 }
 
@@ -68,9 +141,8 @@ TEST_F(FileCommandsTest, AProfileOpensOnTopOfTheDefaultTemplate)
         EXPECT_TRUE(m_frame->OpenTemplateDialog());
         ASSERT_EQ(1u, chooser.requests.size());
         EXPECT_EQ("Open Template", chooser.requests[0].message);
-        EXPECT_EQ("Template files (*.template)|*.template", chooser.requests[0].wildcard);
     }
-    EXPECT_EQ("p.profile", m_frame->m_fileName);
+    EXPECT_EQ(Abs("p.profile"), m_frame->m_fileName);
     EXPECT_EQ("5070", Value(OPT_PORT));
     EXPECT_EQ("5070", Text(OPT_PORT)->GetValue());
     EXPECT_EQ("proxy.example", Value(OPT_PROXY));
@@ -81,20 +153,31 @@ TEST_F(FileCommandsTest, AProfileOpensOnTopOfTheDefaultTemplate)
 
     ScriptedChooser chooser;
     chooser.Cancel();
-    wxCommandEvent save(wxEVT_MENU, CMD_SAVE_TEMPLATE);
-    m_frame->GetEventHandler()->ProcessEvent(save);
+    Run(CMD_SAVE_TEMPLATE);
     ASSERT_EQ(1u, chooser.requests.size());
     EXPECT_EQ("Save Template", chooser.requests[0].message);
     EXPECT_EQ("p.profile", chooser.requests[0].defaultFile);
+    EXPECT_EQ(m_dir->path(), chooser.requests[0].defaultDir);
 }
 
-TEST_F(FileCommandsTest, ANameWithoutExtensionOpensItsProfile)
+// The name that loaded is the one remembered: Save Template proposes the profile, and accepting it writes
+// the profile, not a template named after the name typed.
+TEST_F(FileCommandsTest, ANameWithoutExtensionOpensItsProfileAndKeepsItsName)
 {
     WriteProfile("cfg.profile");
     EXPECT_TRUE(m_frame->OpenTemplate("cfg", true));
-    EXPECT_EQ("cfg", m_frame->m_fileName); // the name as given, as the open command shows it
+    EXPECT_EQ("cfg.profile", m_frame->m_fileName);
     EXPECT_EQ("proxy.example", Value(OPT_PROXY));
-    EXPECT_TRUE(Logged("File[$ycfg$<] loaded"));
+    EXPECT_TRUE(Logged("File[$ycfg.profile$<] loaded"));
+    Text(OPT_PORT)->SetValue("5075");
+    ModalScript script; // the open file itself: no overwrite question
+    ScriptedChooser chooser;
+    chooser.ChooseProposed();
+    Run(CMD_SAVE_TEMPLATE);
+    EXPECT_EQ("cfg.profile", chooser.requests.at(0).defaultFile);
+    EXPECT_EQ("QZPR", Head("cfg.profile", 4));
+    EXPECT_FALSE(File_Exists("cfg.template"));
+    EXPECT_FALSE(File_Exists("cfg"));
 }
 
 // A missing or unreadable default template is written anew (an unreadable one kept as the backup) while
@@ -133,27 +216,87 @@ TEST_F(FileCommandsTest, AProfileOpensWhileTheDefaultTemplateIsRegenerated)
     }
 }
 
-TEST_F(FileCommandsTest, AFileThatCannotBeOpenedIsReported)
+// Every refusal says why, in the box and on the console. Only regular files are read, and nothing above
+// 64 MiB: a FIFO never stalls the open and an oversized file is not read at all.
+TEST_F(FileCommandsTest, AFileThatCannotBeOpenedIsReportedWithItsReason)
 {
-    ModalScript script;
-    script.Answer(wxID_OK);
-    EXPECT_FALSE(m_frame->OpenTemplate("none.template", true));
-    ASSERT_EQ(1u, script.seen.size());
-    EXPECT_EQ("Warning", script.seen[0].caption);
-    EXPECT_EQ("Open Template[none.template] Failed!\n", script.seen[0].message);
-    EXPECT_FALSE(m_frame->m_loaded);
+    OpenDefault();
+    std::string tpl = ReadWholeFile(DEFAULT_TEMPLATE_FILE);
+    m_frame->ClearPages();
+    m_frame->CloseTemplate();
+    ASSERT_TRUE(WriteWholeFile("empty.template", ""));
+    ASSERT_EQ(0, mkdir("dir.template", 0755));
+    ASSERT_EQ(0, mkfifo("fifo.template", 0644));
+    ASSERT_TRUE(WriteWholeFile("huge.template", ""));
+    ASSERT_EQ(0, truncate("huge.template", PACK_FILE_MAX + 1)); // sparse: nothing is written
+    ASSERT_TRUE(WriteWholeFile("text.template", "hello\n"));
+    ASSERT_TRUE(WriteWholeFile("page.xml", "<?xml version=\"1.0\"?>\n<page/>\n"));
+    ASSERT_TRUE(WriteWholeFile("cut.template", tpl.substr(0, tpl.size() / 2)));
+    ASSERT_TRUE(WriteWholeFile("bad.profile", "QZPR not a profile at all"));
+    ASSERT_TRUE(WriteWholeFile("cfg.profile", "QZPR not a profile at all"));
+    ASSERT_TRUE(WriteWholeFile("locked.template", tpl));
+    ASSERT_EQ(0, chmod("locked.template", 0));
+    const struct {
+        const char* path;
+        const char* reason;
+        bool needsNonRoot; // the superuser reads a file of mode 0 all the same
+    } cases[] = {
+        { "none.template", "not found", false },
+        { "empty.template", "empty", false },
+        { "dir.template", "not a regular file", false },
+        { "fifo.template", "not a regular file", false },                 // no writer: an open would wait
+        { "huge.template", "too large (more than 64 MiB)", false },       // refused before it is read
+        { "text.template", "not a template or profile", false },
+        { "page.xml", "not a template or profile", false },              // XML, but no profile in it
+        { "cut.template", "damaged", false },                             // truncated
+        { "bad.profile", "damaged", false },
+        { "cfg", "cfg.profile: damaged", false },                         // the name tried with ".profile"
+        { "locked.template", "permission denied", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.needsNonRoot && geteuid() == 0)
+            continue;
+        FifoUnblocker unblock("fifo.template");
+        ModalScript script;
+        script.Answer(wxID_OK);
+        console->ClearLines();
+        EXPECT_FALSE(m_frame->OpenTemplate(Text_ToWx(c.path), true));
+        ASSERT_EQ(1u, script.seen.size());
+        EXPECT_EQ("Warning", script.seen[0].caption);
+        EXPECT_EQ(std::string("Open Template[") + c.path + "] Failed!\n" + c.reason + "\n",
+                  Text_FromWx(script.seen[0].message));
+        EXPECT_TRUE(Logged(std::string("$rOpen Template[") + c.path + "] Failed: " + c.reason + "$<"));
+        EXPECT_FALSE(m_frame->m_loaded);
+    }
+}
+
+// An XML profile opens as a binary one does: on top of the default template.
+TEST_F(FileCommandsTest, AnXmlProfileOpens)
+{
+    OpenDefault();
+    Box(OPT_PROXY)->SetValue(true);
+    Text(OPT_PROXY)->SetValue("xml.example");
+    ASSERT_TRUE(m_frame->SaveFile("p.xml", true));
+    m_frame->ClearPages();
+    m_frame->CloseTemplate();
+    ASSERT_TRUE(m_frame->OpenTemplate("p.xml", true));
+    EXPECT_EQ("p.xml", m_frame->m_fileName);
+    EXPECT_EQ("xml.example", Value(OPT_PROXY));
+    EXPECT_EQ(1, Flag(OPT_PROXY));
 }
 
 TEST_F(FileCommandsTest, SavingUnderTheCurrentNameAsksNothingAndOverAnotherFileAsks)
 {
     OpenDefault();
+    Box(OPT_PORT)->SetValue(true);
     {
         ScriptedChooser chooser;
         chooser.Choose("mine"); // the template dialog gives a bare name its extension
         EXPECT_TRUE(m_frame->Save(m_frame->m_fileName, false));
         EXPECT_EQ("noname.template", chooser.requests.at(0).defaultFile);
     }
-    EXPECT_EQ("mine.template", m_frame->m_fileName);
+    EXPECT_EQ(Abs("mine.template"), m_frame->m_fileName);
     EXPECT_EQ("QZPT", Head("mine.template", 4));
     {
         ModalScript script; // no box: the file is the template's own
@@ -170,16 +313,65 @@ TEST_F(FileCommandsTest, SavingUnderTheCurrentNameAsksNothingAndOverAnotherFileA
     EXPECT_FALSE(m_frame->Save(m_frame->m_fileName, false));
     ASSERT_EQ(1u, script.seen.size());
     EXPECT_EQ("Save Template", script.seen[0].caption);
-    EXPECT_EQ("File[other.template] already exists, overwrite?", script.seen[0].message);
+    EXPECT_EQ("File[" + Abs("other.template") + "] already exists, overwrite?", Text_FromWx(script.seen[0].message));
     EXPECT_EQ("keep me", ReadWholeFile("other.template"));
     EXPECT_TRUE(Logged("User abort"));
-    EXPECT_EQ("mine.template", m_frame->m_fileName);
+    EXPECT_EQ(Abs("mine.template"), m_frame->m_fileName);
 }
 
-// The path's extension decides what is written; a bare name gets the dialog's own kind.
+// Save Template proposes the open file in its own folder, and accepting the proposal writes that file:
+// no copy in AppCfgProfileDir, no overwrite question. The close question's Yes takes the same road.
+TEST_F(FileCommandsTest, SaveTemplateWritesTheOpenFileInItsOwnFolder)
+{
+    ASSERT_EQ(0, mkdir("work", 0755));
+    ASSERT_EQ(0, mkdir("profile", 0755));
+    OpenDefault();
+    m_frame->ClearPages();
+    m_frame->CloseTemplate();
+    ASSERT_TRUE(File_Copy("work/mine.template", DEFAULT_TEMPLATE_FILE, false));
+    {
+        ScriptedChooser chooser;
+        chooser.Choose("work/mine.template");
+        Run(CMD_OPEN_TEMPLATE);
+    }
+    ASSERT_EQ(Abs("work/mine.template"), m_frame->m_fileName);
+    auto expectOwnFileProposed = [this](const ScriptedChooser& chooser) {
+        ASSERT_EQ(1u, chooser.requests.size());
+        EXPECT_EQ("Save Template", chooser.requests[0].message);
+        EXPECT_EQ(Abs("work"), chooser.requests[0].defaultDir);
+        EXPECT_EQ("mine.template", chooser.requests[0].defaultFile);
+    };
+    Text(OPT_PORT)->SetValue("5091");
+    {
+        ModalScript script; // no overwrite question: it is the open file
+        ScriptedChooser chooser;
+        chooser.ChooseProposed();
+        Run(CMD_SAVE_TEMPLATE);
+        expectOwnFileProposed(chooser);
+    }
+    EXPECT_EQ(Abs("work/mine.template"), m_frame->m_fileName);
+    Text(OPT_PORT)->SetValue("5092");
+    {
+        ModalScript script;
+        script.Answer(wxID_YES);
+        ScriptedChooser chooser;
+        chooser.ChooseProposed();
+        EXPECT_TRUE(m_frame->QueryCloseTemplate());
+        ASSERT_EQ(1u, script.seen.size());
+        EXPECT_EQ("Save File[" + Abs("work/mine.template") + "]?", Text_FromWx(script.seen[0].message));
+        expectOwnFileProposed(chooser);
+    }
+    EXPECT_FALSE(File_Exists("profile/mine.template"));
+    ASSERT_TRUE(m_frame->OpenTemplate(Text_ToWx(Abs("work/mine.template")), true));
+    EXPECT_EQ("5092", Value(OPT_PORT));
+}
+
+// A known extension decides what is written, whatever the dialog; a bare name gets the dialog's
+// extension, and a name with any other extension the dialog's kind.
 TEST_F(FileCommandsTest, ExportsWriteTheKindTheirNameGives)
 {
     OpenDefault();
+    Box(OPT_PORT)->SetValue(true);
     const struct {
         int command;
         const char* chosen;
@@ -189,19 +381,22 @@ TEST_F(FileCommandsTest, ExportsWriteTheKindTheirNameGives)
         { CMD_EXPORT_PROFILE, "a", "a.profile", "QZPR" },
         { CMD_EXPORT_PROFILE, "b.TEMPLATE", "b.TEMPLATE", "QZPT" },
         { CMD_EXPORT_PROFILE, "c.bin", "c.bin", "QZPR" },
+        { CMD_EXPORT_PROFILE, "bin.xml", "bin.xml", "<?xml" },        // ".xml" writes XML from any dialog
+        { CMD_EXPORT_PROFILE, "x.templates", "x.templates", "QZPR" }, // no prefix match
         { CMD_EXPORT_PROFILE_XML, "d", "d.xml", "<?xml" },
         { CMD_EXPORT_PROFILE_XML, "e.template", "e.template", "QZPT" },
+        { CMD_EXPORT_PROFILE_XML, "x.profile", "x.profile", "QZPR" },  // ".profile" writes binary
         { CMD_SAVE_TEMPLATE, "f.profile", "f.profile", "QZPR" },
+        { CMD_SAVE_TEMPLATE, "g.bin", "g.bin", "QZPT" },                // the dialog's kind
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
         ScriptedChooser chooser;
         chooser.Choose(c.chosen);
         console->ClearLines();
-        wxCommandEvent event(wxEVT_MENU, c.command);
-        m_frame->GetEventHandler()->ProcessEvent(event);
+        Run(c.command);
         EXPECT_EQ(std::string(c.head), Head(c.written, strlen(c.head)));
-        EXPECT_TRUE(Logged(std::string("File[$y") + c.written + "$<] saved $yOK$<"));
+        EXPECT_TRUE(Logged("File[$y" + Abs(c.written) + "$<] saved $yOK$<"));
     }
 }
 
@@ -218,7 +413,34 @@ TEST_F(FileCommandsTest, SavingWithoutADocumentOrNameIsRefused)
     EXPECT_EQ("Export Profile", chooser.requests.at(0).message);
 }
 
-TEST_F(FileCommandsTest, ImportRefusesWhatItCannotUseAndAppliesAProfile)
+// A failed write says why on the console; the file is not made.
+TEST_F(FileCommandsTest, AWriteFailureSaysWhy)
+{
+    OpenDefault();
+    Box(OPT_PORT)->SetValue(true);
+    ASSERT_EQ(0, mkdir("dir.profile", 0755));
+    const struct {
+        const char* chosen;
+        bool asks; // an existing name: the overwrite question comes first
+        const char* reason;
+    } cases[] = {
+        { "none/x.profile", false, "No such file or directory" },
+        { "dir.profile", true, "Is a directory" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        ModalScript script;
+        if (c.asks)
+            script.Answer(wxID_YES);
+        ScriptedChooser chooser;
+        chooser.Choose(c.chosen);
+        console->ClearLines();
+        Run(CMD_EXPORT_PROFILE);
+        EXPECT_TRUE(Logged("File[$y" + Abs(c.chosen) + "$<] saved $R$yfailed$<$[: " + c.reason));
+    }
+}
+
+TEST_F(FileCommandsTest, ImportRefusesWhatItCannotUseWithItsReasonAndAppliesAProfile)
 {
     WriteProfile("p.profile");
     EXPECT_FALSE(m_frame->ImportProfile());
@@ -227,20 +449,29 @@ TEST_F(FileCommandsTest, ImportRefusesWhatItCannotUseAndAppliesAProfile)
     Box(OPT_ENABLE)->SetValue(true);
     m_frame->UpdateDataFromControls();
     ASSERT_TRUE(WriteWholeFile("bad.profile", "QZPR not a profile at all"));
+    ASSERT_TRUE(WriteWholeFile("text.xml", "<?xml version=\"1.0\"?>\n<page/>\n"));
+    ASSERT_EQ(0, mkfifo("fifo.profile", 0644));
+    ASSERT_TRUE(WriteWholeFile("huge.profile", ""));
+    ASSERT_EQ(0, truncate("huge.profile", PACK_FILE_MAX + 1));
     const struct {
         const char* path;
-        const char* line;
+        const char* line; // after "[full path"
     } refusals[] = {
-        { "missing.profile", "$rLoad Profile[missing.profile] failed$<" },
-        { "bad.profile", "$rBad Profile" },
+        { "missing.profile", "$rLoad Profile[%s] failed: not found$<" },
+        { "fifo.profile", "$rLoad Profile[%s] failed: not a regular file$<" }, // never waits for a writer
+        { "huge.profile", "$rLoad Profile[%s] failed: too large (more than 64 MiB)$<" },
+        { "bad.profile", "$rBad Profile[%s]: damaged$<" },
+        { "text.xml", "$rBad Profile[%s]: not a profile$<" },
+        { DEFAULT_TEMPLATE_FILE, "$rBad Profile[%s]: not a profile$<" },          // a template
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.path);
+        FifoUnblocker unblock("fifo.profile");
         ScriptedChooser chooser;
         chooser.Choose(r.path);
         console->ClearLines();
         EXPECT_FALSE(m_frame->ImportProfile());
-        EXPECT_TRUE(Logged(r.line));
+        EXPECT_TRUE(Logged(Text_FromWx(wxString::Format(Text_ToWx(r.line), Text_ToWx(Abs(r.path))))));
         EXPECT_EQ(1, Flag(OPT_ENABLE)); // the selection and the pages as they were
         EXPECT_TRUE(Box(OPT_ENABLE)->GetValue());
     }
@@ -249,10 +480,101 @@ TEST_F(FileCommandsTest, ImportRefusesWhatItCannotUseAndAppliesAProfile)
     console->ClearLines();
     EXPECT_TRUE(m_frame->ImportProfile());
     EXPECT_EQ("Import Profile", chooser.requests.at(0).message);
-    EXPECT_EQ("Profile files (*.profile, *.xml)|*.profile;*.xml", chooser.requests.at(0).wildcard);
-    EXPECT_TRUE(Logged("Profile[$yp.profile$<] import OK"));
+    EXPECT_TRUE(Logged("Profile[$y" + Abs("p.profile") + "$<] import OK"));
     EXPECT_EQ(2, FlagCount()); // exactly the profile's keys
     EXPECT_EQ("5070", Text(OPT_PORT)->GetValue());
+}
+
+// Edits not yet read back survive an import: the pages are read back first, and the import changes only
+// what the profile holds.
+TEST_F(FileCommandsTest, ImportKeepsTheEditsOfThePages)
+{
+    WriteProfile("p.profile");
+    OpenDefault();
+    C_VantrelCheckBox* enable = dynamic_cast<C_VantrelCheckBox*>(Node(OPT_ENABLE)->editor);
+    ASSERT_NE(nullptr, enable);
+    bool edited = !enable->GetValue();
+    enable->SetValue(edited);
+    ScriptedChooser chooser;
+    chooser.Choose("p.profile");
+    EXPECT_TRUE(m_frame->ImportProfile());
+    EXPECT_EQ(edited ? "1" : "0", Value(OPT_ENABLE));
+    EXPECT_EQ(edited, dynamic_cast<C_VantrelCheckBox*>(Node(OPT_ENABLE)->editor)->GetValue());
+    EXPECT_EQ("5070", Value(OPT_PORT));
+}
+
+// A profile without an option is almost always a mistake: the export asks first, and writes it only when
+// the operator goes on.
+TEST_F(FileCommandsTest, AnExportWithNothingSelectedAsksFirst)
+{
+    OpenDefault();
+    const struct {
+        int command;
+        const char* written;
+        const char* caption;
+        int answer;
+    } cases[] = {
+        { CMD_EXPORT_PROFILE, "empty.profile", "Export Profile", wxID_NO },
+        { CMD_EXPORT_PROFILE, "empty.profile", "Export Profile", wxID_YES },
+        { CMD_EXPORT_PROFILE_XML, "empty.xml", "Export Profile XML", wxID_YES },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        ModalScript script;
+        script.Answer(c.answer);
+        ScriptedChooser chooser;
+        chooser.Choose(c.written);
+        console->ClearLines();
+        Run(c.command);
+        ASSERT_EQ(1u, script.seen.size());
+        EXPECT_EQ(c.caption, script.seen[0].caption);
+        EXPECT_EQ("No option is selected: File[" + Abs(c.written) + "] would hold no option. Write it anyway?",
+                  Text_FromWx(script.seen[0].message));
+        EXPECT_EQ(c.answer == wxID_YES, File_Exists(c.written));
+        EXPECT_EQ(c.answer == wxID_NO, Logged("User abort"));
+    }
+    EXPECT_EQ("QZPR", Head("empty.profile", 4));
+}
+
+// Open and Import offer every kind they take and an "all files" entry; the profile choosers start in
+// AppCfgProfileDir, or in the working directory while it does not exist; Open starts in the working
+// directory, where the default template is.
+TEST_F(FileCommandsTest, ChoosersOfferWhatTheyTakeAndStartWhereTheFilesAre)
+{
+    OpenDefault();
+    std::string cwd = Text_FromWx(wxGetCwd());
+    const struct {
+        int command;
+        const char* message;
+        bool inProfileDir;
+        const char* wildcard;
+        const char* proposed;
+    } cases[] = {
+        { CMD_OPEN_TEMPLATE, "Open Template", false, kOpenWildcard, "" },
+        { CMD_IMPORT_PROFILE, "Import Profile", true, kImportWildcard, "" },
+        { CMD_EXPORT_PROFILE, "Export Profile", true, "Profile files (*.profile)|*.profile", "noname.profile" },
+        { CMD_EXPORT_PROFILE_XML, "Export Profile XML", true, "Profile XML files (*.xml)|*.xml", "noname.xml" },
+        { CMD_SAVE_TEMPLATE, "Save Template", true, "Template files (*.template)|*.template", "noname.template" },
+    };
+    for (bool profileDirExists : { false, true }) {
+        if (profileDirExists) {
+            ASSERT_EQ(0, mkdir("profile", 0755));
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.message) + (profileDirExists ? " with" : " without") + " profile/");
+            if (!m_frame->m_loaded)
+                OpenDefault();
+            ScriptedChooser chooser;
+            chooser.Cancel();
+            Run(c.command);
+            ASSERT_EQ(1u, chooser.requests.size());
+            const GuiChooserRequest& r = chooser.requests[0];
+            EXPECT_EQ(c.message, r.message);
+            EXPECT_EQ(c.inProfileDir && profileDirExists ? "./profile" : cwd, Text_FromWx(r.defaultDir));
+            EXPECT_EQ(c.wildcard, r.wildcard);
+            EXPECT_EQ(c.proposed, r.defaultFile);
+        }
+    }
 }
 
 TEST_F(FileCommandsTest, ClosingAsksOnlyForAModifiedTemplate)
@@ -294,7 +616,101 @@ TEST_F(FileCommandsTest, ClosingAsksOnlyForAModifiedTemplate)
     ModalScript script;
     script.Answer(wxID_YES);
     ScriptedChooser chooser;
-    chooser.Choose("t.template");
+    chooser.ChooseProposed();
     EXPECT_TRUE(m_frame->QueryCloseTemplate());
     EXPECT_EQ("QZPT", Head("t.template", 4));
+}
+
+// Every command that reads the pages back copies the edits into the document, where the pages no longer
+// show them as edits: the window still knows that the document differs from its file, and closing asks.
+TEST_F(FileCommandsTest, EditsReadBackIntoTheDocumentAreNotLostOnClose)
+{
+    WriteProfile("p.profile");
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        { "a view switch, twice", [this] {
+              m_frame->ToggleAliasNames();
+              m_frame->ToggleAliasNames();
+          } },
+        { "an export", [this] {
+              ScriptedChooser chooser;
+              chooser.Choose("x.profile");
+              Run(CMD_EXPORT_PROFILE);
+          } },
+        { "an import", [this] {
+              ScriptedChooser chooser;
+              chooser.Choose("p.profile");
+              Run(CMD_IMPORT_PROFILE);
+          } },
+        { "Uncheck All", [this] { Run(CMD_UNCHECK_ALL); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenCopy("t.template");
+        Box(OPT_ENABLE)->SetValue(true);
+        C_VantrelCheckBox* enable = dynamic_cast<C_VantrelCheckBox*>(Node(OPT_ENABLE)->editor);
+        bool edited = !enable->GetValue();
+        enable->SetValue(edited);
+        c.act();
+        EXPECT_EQ(edited ? "1" : "0", Value(OPT_ENABLE)); // in the document, shown as it is
+        EXPECT_FALSE(Modified());
+        ModalScript script;
+        script.Answer(wxID_NO);
+        EXPECT_TRUE(m_frame->QueryCloseTemplate());
+        ASSERT_EQ(1u, script.seen.size());
+        EXPECT_EQ("Save File[t.template]?", script.seen[0].message);
+    }
+    // A selection alone counts too: "( Page Select All )" ticks the page, the export reads it back.
+    OpenCopy("t.template");
+    Click(Box("/SIP"), true);
+    {
+        ScriptedChooser chooser;
+        chooser.Choose("sip.profile");
+        Run(CMD_EXPORT_PROFILE);
+    }
+    EXPECT_EQ(1, Flag(OPT_PORT));
+    ModalScript script;
+    script.Answer(wxID_NO);
+    EXPECT_TRUE(m_frame->QueryCloseTemplate());
+    EXPECT_EQ(1u, script.seen.size());
+}
+
+// The document's change is forgotten when it is saved into its file or another file is opened, and a
+// read-back that changes nothing (the gateway's computed time and address included) makes none.
+TEST_F(FileCommandsTest, TheDocumentChangeEndsWithASaveAndNeedsARealChange)
+{
+    OpenCopy("t.template");
+    m_frame->ToggleAliasNames();
+    m_frame->ToggleAliasNames();
+    {
+        ModalScript script; // nothing asked
+        EXPECT_TRUE(m_frame->QueryCloseTemplate());
+    }
+    OpenCopy("t.template");
+    Text(OPT_PORT)->SetValue("5093");
+    m_frame->ToggleAliasNames();
+    {
+        ModalScript script;
+        ScriptedChooser chooser;
+        chooser.ChooseProposed();
+        Run(CMD_SAVE_TEMPLATE);
+        EXPECT_TRUE(m_frame->QueryCloseTemplate());
+    }
+    ASSERT_TRUE(m_frame->OpenTemplate("t.template", true));
+    EXPECT_EQ("5093", Value(OPT_PORT));
+    Text(OPT_PORT)->SetValue("5094");
+    m_frame->ToggleAliasNames();
+    {
+        ModalScript script; // another file: the question first; No drops the change
+        script.Answer(wxID_NO);
+        ScriptedChooser chooser;
+        chooser.Choose("t.template");
+        Run(CMD_OPEN_TEMPLATE);
+        EXPECT_EQ(1u, script.seen.size());
+    }
+    EXPECT_EQ("5093", Value(OPT_PORT));
+    ModalScript script;
+    EXPECT_TRUE(m_frame->QueryCloseTemplate());
 }

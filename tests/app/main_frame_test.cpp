@@ -62,8 +62,9 @@ void ExpectMenu(wxMenuBar* bar, int index, const char* title, const std::vector<
             continue;
         EXPECT_EQ(rows[i].label, item->GetItemLabel()) << i;
         EXPECT_EQ(rows[i].kind, item->GetKind()) << i;
-        if (rows[i].kind == wxITEM_CHECK)
+        if (rows[i].kind == wxITEM_CHECK) {
             EXPECT_TRUE(item->IsChecked()) << i;
+        }
         EXPECT_EQ("", item->GetHelp()) << i;
     }
 }

@@ -244,18 +244,19 @@ TEST_F(ReadBackTest, ATableValueBoxChangesNoRow)
     EXPECT_EQ(row0, Value(OPT_FILTER, 0));
 }
 
-TEST_F(ReadBackTest, UncheckAllDropsEditsNotYetReadBack)
+// Uncheck All clears the selection only: edits not yet read back are read back first, not dropped.
+TEST_F(ReadBackTest, UncheckAllKeepsEditsNotYetReadBack)
 {
     OpenDefault();
-    std::string stored = Value(OPT_PROXY);
     Box(OPT_PROXY)->SetValue(true);
     m_frame->UpdateDataFromControls();
     ASSERT_EQ(1, Flag(OPT_PROXY));
-    Text(OPT_PROXY)->SetValue("lost.example");
+    Text(OPT_PROXY)->SetValue("kept.example");
     EXPECT_FALSE(m_frame->UncheckAll());
-    EXPECT_EQ(stored, Value(OPT_PROXY));
+    EXPECT_EQ("kept.example", Value(OPT_PROXY));
     EXPECT_EQ(0, FlagCount());
-    EXPECT_EQ(Text_ToWx(stored), Text(OPT_PROXY)->GetValue());
+    EXPECT_EQ("kept.example", Text(OPT_PROXY)->GetValue());
+    EXPECT_FALSE(Box(OPT_PROXY)->GetValue());
     EXPECT_FALSE(Modified());
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <vector>
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
@@ -13,6 +14,7 @@
 #include "app/save_profile_dialog.h"
 #include "config/app_settings.h"
 #include "core/wx_text.h"
+#include "dialog_layout.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -124,41 +126,27 @@ TEST_F(SaveProfileDialogTest, ConstructionPlacesTheControls)
     d->m_nameText->WriteText(Text_ToWx("f"));
     EXPECT_EQ(kMac, Text_FromWx(d->m_nameText->GetValue()));
 
-    const struct {
-        wxWindow* window;
-        int id;
-        const char* label;
-    } buttons[] = {
+    ExpectButtons({
         { d->m_browseButton, SAVE_DLG_BROWSE_ID, "Browse" },
         { d->m_yesButton, SAVE_DLG_YES_ID, "YES" },
         { d->m_noButton, SAVE_DLG_NO_ID, "NO" },
-    };
-    for (const auto& b : buttons) {
-        EXPECT_EQ(b.id, b.window->GetId()) << b.label;
-        EXPECT_EQ(b.label, b.window->GetLabel()) << b.label;
-    }
+    });
 
-    // Each control hangs on its neighbour; the buttons on the client area's right and bottom.
-    d->Layout();
-    wxSize client = d->GetClientSize();
-    wxRect dir = d->m_dirText->GetRect();
-    wxRect browse = d->m_browseButton->GetRect();
-    wxRect profile = d->m_profileRadio->GetRect();
-    wxRect name = d->m_nameText->GetRect();
-    wxRect templ = d->m_templateRadio->GetRect();
-    wxRect spare = d->m_spareText->GetRect();
-    wxRect yes = d->m_yesButton->GetRect();
-    wxRect no = d->m_noButton->GetRect();
-    EXPECT_EQ(wxPoint(20, 20 + 18 + 5), dir.GetPosition());
-    EXPECT_EQ(300, dir.width);
-    EXPECT_EQ(wxRect(dir.GetRight() + 1 + 10, dir.y, 60, 18), browse);
-    EXPECT_EQ(wxPoint(20, dir.GetBottom() + 1 + 20), profile.GetPosition());
-    EXPECT_EQ(wxPoint(profile.GetRight() + 1 + 30, profile.y), name.GetPosition());
-    EXPECT_EQ(150, name.width);
-    EXPECT_EQ(wxPoint(20, profile.GetBottom() + 1 + 20), templ.GetPosition());
-    EXPECT_EQ(wxPoint(name.x, templ.y), spare.GetPosition());
-    EXPECT_EQ(wxPoint(client.x - 10 - no.width, client.y - 40), no.GetPosition());
-    EXPECT_EQ(wxPoint(no.x - 10 - yes.width, no.y), yes.GetPosition());
+    // Read from the top: the directory row, "Profile" with the name field on its line, "Template", then
+    // "YES" and "NO".
+    LaidOut profile{ d->m_profileRadio, "Profile" };
+    LaidOut templ{ d->m_templateRadio, "Template" };
+    ExpectReadableLayout(d, { { FindLabel(d, "Save Directory"), "label" }, { d->m_dirText, "directory" },
+                              { d->m_browseButton, "Browse" }, profile, { d->m_nameText, "name" }, templ,
+                              { d->m_yesButton, "YES" }, { d->m_noButton, "NO" } });
+    ExpectDirRow(d, "Save Directory", d->m_dirText, d->m_browseButton);
+    EXPECT_TRUE(Beside(profile, { d->m_nameText, "name" }));
+    EXPECT_TRUE(Below(profile, templ));
+    ExpectClosingPair(d, templ, { d->m_yesButton, "YES" }, { d->m_noButton, "NO" });
+    // The name field shows a whole hardware address.
+    wxClientDC dc(d->m_nameText);
+    dc.SetFont(d->m_nameText->GetFont());
+    EXPECT_LT(dc.GetTextExtent(Text_ToWx("DDDDDDDDDDDD")).x, d->m_nameText->GetClientSize().x);
     d->Destroy();
 }
 

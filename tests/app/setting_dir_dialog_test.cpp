@@ -1,6 +1,6 @@
-// The Setting Directory dialog, run modally for real by its constructor and driven through the modal
-// script: what OK stores and writes, what Cancel and the close box leave alone, where the choosers start,
-// the transfer-log window, and settings that were never loaded.
+// The Setting Directory dialog, run modally for real and driven through the modal script: its outcomes,
+// what OK stores and writes, what Cancel and the close box leave alone, where the choosers start, the
+// transfer-log window, and settings that were never loaded.
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include "app/setting_dir_dialog.h"
 #include "config/app_settings.h"
 #include "core/wx_text.h"
+#include "dialog_layout.h"
 #include "editor_fixture.h"
 #include "widgets/tftp_log_frame.h"
 #include "config/tftp_log.h"
@@ -47,12 +48,16 @@ protected:
         g_appCfg.Load();
     }
 
-    // Constructs the dialog, which runs itself; `drive` runs once its modal loop is up.
-    void Run(const std::function<void(C_VantrelDirDialog*)>& drive)
+    // Runs a new dialog: `drive` runs once its modal loop is up. Answers the outcome.
+    DirDlgOutcome Run(const std::function<void(C_VantrelDirDialog*)>& drive)
     {
-        script.Drive([drive](wxDialog* d) { drive(static_cast<C_VantrelDirDialog*>(d)); });
         C_VantrelDirDialog dialog(parent);
         EXPECT_FALSE(dialog.IsShown());
+        script.Drive([drive](wxDialog* d) { drive(static_cast<C_VantrelDirDialog*>(d)); });
+        DirDlgOutcome outcome = dialog.Run();
+        EXPECT_FALSE(dialog.IsShown());
+        EXPECT_EQ(outcome, dialog.m_result);
+        return outcome;
     }
 
     ModalScript script;
@@ -66,7 +71,7 @@ const char kStored[] = "AppCfgTftpDir=/srv/tftp\nAppCfgProfileDir=/srv/profiles\
 TEST_F(SettingDirDialogTest, FieldsShowTheStoredSettingsAndOnlyTheProfileRow)
 {
     LoadSettings(kStored);
-    Run([](C_VantrelDirDialog* d) {
+    DirDlgOutcome outcome = Run([](C_VantrelDirDialog* d) {
         EXPECT_EQ("Setting Directory", d->GetTitle());
         EXPECT_EQ(wxSize(420, 150), d->GetSize());
         EXPECT_EQ("/srv/tftp", d->m_tftpDirText->GetValue());
@@ -74,29 +79,22 @@ TEST_F(SettingDirDialogTest, FieldsShowTheStoredSettingsAndOnlyTheProfileRow)
         EXPECT_FALSE(d->m_tftpDirText->IsShown());
         EXPECT_FALSE(d->m_tftpDirBrowse->IsShown());
         EXPECT_TRUE(d->m_profileDirText->IsShown());
-        const struct {
-            wxButton* button;
-            int id;
-            const char* label;
-        } buttons[] = {
+        ExpectButtons({
             { d->m_tftpDirBrowse, DIR_DLG_TFTP_BROWSE_ID, "Browse" },
             { d->m_profileDirBrowse, DIR_DLG_PROFILE_BROWSE_ID, "Browse" },
             { d->m_okButton, DIR_DLG_OK_ID, "OK" },
             { d->m_cancelButton, DIR_DLG_CANCEL_ID, "CANCEL" },
-        };
-        for (const auto& b : buttons) {
-            EXPECT_EQ(b.id, b.button->GetId()) << b.label;
-            EXPECT_EQ(b.label, b.button->GetLabel()) << b.label;
-        }
-        wxSize client = d->GetClientSize();
-        wxRect field = d->m_profileDirText->GetRect();
-        wxRect cancel = d->m_cancelButton->GetRect();
-        EXPECT_EQ(wxPoint(20, 20 + 18 + 5), field.GetPosition());
-        EXPECT_EQ(wxRect(field.GetRight() + 1 + 10, field.y, 60, 18), d->m_profileDirBrowse->GetRect());
-        EXPECT_EQ(wxPoint(client.x - 10 - cancel.width, client.y - 40), cancel.GetPosition());
-        EXPECT_EQ(cancel.x - 10, d->m_okButton->GetRect().GetRight() + 1);
+        });
+        // Read from the top: the profile directory row, then "OK" and "CANCEL".
+        LaidOut field{ d->m_profileDirText, "field" };
+        ExpectReadableLayout(d, { { FindLabel(d, "Profile Directory"), "label" }, field,
+                                  { d->m_profileDirBrowse, "Browse" }, { d->m_okButton, "OK" },
+                                  { d->m_cancelButton, "CANCEL" } });
+        ExpectDirRow(d, "Profile Directory", d->m_profileDirText, d->m_profileDirBrowse);
+        ExpectClosingPair(d, field, { d->m_okButton, "OK" }, { d->m_cancelButton, "CANCEL" });
         Gui_QueueButton(d, DIR_DLG_CANCEL_ID);
     });
+    EXPECT_EQ(DIR_DLG_CANCELLED, outcome);
 }
 
 TEST_F(SettingDirDialogTest, OkStoresBothFieldsAndWritesTheSettingsFile)
@@ -122,13 +120,14 @@ TEST_F(SettingDirDialogTest, OkStoresBothFieldsAndWritesTheSettingsFile)
         LoadSettings(c.fileBefore);
         const char* tftp = c.tftpTyped;
         const char* profile = c.profileTyped;
-        Run([tftp, profile](C_VantrelDirDialog* d) {
+        DirDlgOutcome outcome = Run([tftp, profile](C_VantrelDirDialog* d) {
             if (tftp != nullptr)
                 d->m_tftpDirText->SetValue(Text_ToWx(tftp));
             if (profile != nullptr)
                 d->m_profileDirText->SetValue(Text_ToWx(profile));
             Gui_QueueButton(d, DIR_DLG_OK_ID);
         });
+        EXPECT_EQ(DIR_DLG_ACCEPTED, outcome);
         EXPECT_EQ(c.fileAfter, ReadWholeFile(APP_SETTINGS_FILE));
         AppCfg reread;
         reread.Load();
@@ -140,20 +139,43 @@ TEST_F(SettingDirDialogTest, OkStoresBothFieldsAndWritesTheSettingsFile)
 TEST_F(SettingDirDialogTest, CancelAndTheCloseBoxStoreNothing)
 {
     LoadSettings(kStored);
-    const std::function<void(C_VantrelDirDialog*)> ways[] = {
-        [](C_VantrelDirDialog* d) { Gui_QueueButton(d, DIR_DLG_CANCEL_ID); },
-        [](C_VantrelDirDialog* d) { d->CallAfter([d] { d->Close(); }); },
+    const struct {
+        std::function<void(C_VantrelDirDialog*)> leave;
+        DirDlgOutcome outcome;
+    } ways[] = {
+        { [](C_VantrelDirDialog* d) { Gui_QueueButton(d, DIR_DLG_CANCEL_ID); }, DIR_DLG_CANCELLED },
+        { [](C_VantrelDirDialog* d) { d->CallAfter([d] { d->Close(); }); }, DIR_DLG_CLOSED },
     };
     for (const auto& way : ways) {
-        Run([way](C_VantrelDirDialog* d) {
+        auto leave = way.leave;
+        DirDlgOutcome outcome = Run([leave](C_VantrelDirDialog* d) {
             d->m_tftpDirText->SetValue(Text_ToWx("/typed/tftp"));
             d->m_profileDirText->SetValue(Text_ToWx("/typed/profiles"));
-            way(d);
+            leave(d);
         });
+        EXPECT_EQ(way.outcome, outcome);
         EXPECT_EQ("/srv/tftp", g_appCfg.GetString(APPCFG_TFTP_DIR));
         EXPECT_EQ("/srv/profiles", g_appCfg.GetString(APPCFG_PROFILE_DIR));
         EXPECT_EQ(kStored, ReadWholeFile(APP_SETTINGS_FILE));
     }
+}
+
+TEST_F(SettingDirDialogTest, RunAgainKeepsTheTypedTextsAndAnswersItsOwnOutcome)
+{
+    LoadSettings(kStored);
+    C_VantrelDirDialog dialog(parent);
+    script.Drive([](wxDialog* d) {
+        static_cast<C_VantrelDirDialog*>(d)->m_profileDirText->SetValue(Text_ToWx("/typed/profiles"));
+        Gui_QueueButton(d, DIR_DLG_CANCEL_ID);
+    });
+    EXPECT_EQ(DIR_DLG_CANCELLED, dialog.Run());
+    EXPECT_EQ("/srv/profiles", g_appCfg.GetString(APPCFG_PROFILE_DIR));
+    script.Drive([](wxDialog* d) {
+        EXPECT_EQ("/typed/profiles", static_cast<C_VantrelDirDialog*>(d)->m_profileDirText->GetValue());
+        Gui_QueueButton(d, DIR_DLG_OK_ID);
+    });
+    EXPECT_EQ(DIR_DLG_ACCEPTED, dialog.Run());
+    EXPECT_EQ("/typed/profiles", g_appCfg.GetString(APPCFG_PROFILE_DIR));
 }
 
 TEST_F(SettingDirDialogTest, BrowseStartsInTheStoredDirectory)
@@ -172,7 +194,7 @@ TEST_F(SettingDirDialogTest, BrowseStartsInTheStoredDirectory)
         ScriptedChooser chooser;
         chooser.Choose(Text_ToWx("/chosen"));
         chooser.Cancel();
-        Run([&c](C_VantrelDirDialog* d) {
+        DirDlgOutcome outcome = Run([&c](C_VantrelDirDialog* d) {
             wxTextCtrl* field = d->*c.field;
             field->SetValue(Text_ToWx("/typed/elsewhere"));
             Gui_QueueButton(d, c.button);
@@ -185,6 +207,7 @@ TEST_F(SettingDirDialogTest, BrowseStartsInTheStoredDirectory)
                 });
             });
         });
+        EXPECT_EQ(DIR_DLG_CANCELLED, outcome);
         ASSERT_EQ(2u, chooser.requests.size());
         for (const GuiChooserRequest& r : chooser.requests) {
             EXPECT_TRUE(r.directory);
@@ -197,12 +220,13 @@ TEST_F(SettingDirDialogTest, BrowseStartsInTheStoredDirectory)
 
 TEST_F(SettingDirDialogTest, UnloadedSettingsShowEmptyFieldsAndOkStoresNothing)
 {
-    Run([](C_VantrelDirDialog* d) {
+    DirDlgOutcome outcome = Run([](C_VantrelDirDialog* d) {
         EXPECT_EQ("", d->m_tftpDirText->GetValue());
         EXPECT_EQ("", d->m_profileDirText->GetValue());
         d->m_profileDirText->SetValue(Text_ToWx("/typed/profiles"));
         Gui_QueueButton(d, DIR_DLG_OK_ID);
     });
+    EXPECT_EQ(DIR_DLG_ACCEPTED, outcome); // accepted, though there was nothing to store into
     EXPECT_FALSE(g_appCfg.IsLoaded());
     EXPECT_EQ("", g_appCfg.GetString(APPCFG_PROFILE_DIR));
     EXPECT_FALSE(Exists(APP_SETTINGS_FILE));
@@ -213,37 +237,46 @@ TEST_F(SettingDirDialogTest, TransferLogWindowGetsTheDirectoryOnlyOnceOpened)
     const std::string oldDir = m_dir->file("old-logs");
     const std::string newDir = m_dir->file("new-logs");
     ASSERT_EQ(0, mkdir(oldDir.c_str(), 0777));
+    enum Window { NO_MAIN_WINDOW, NEVER_OPENED, OPENED };
     const struct {
-        bool opened;
-        bool loaded; // the settings
+        Window window; // the transfer-log window's state, or no main window at all
+        bool loaded;   // the settings
         const char* why;
     } cases[] = {
-        { false, true, "never opened: untouched" },
-        { true, true, "opened: its next load reads the new directory" },
-        { true, false, "settings not loaded: nothing stored, the window keeps its directory" },
+        { NO_MAIN_WINDOW, true, "no main window, so no transfer-log window: the settings alone" },
+        { NEVER_OPENED, true, "never opened: untouched" },
+        { OPENED, true, "opened: its next load reads the new directory" },
+        { OPENED, false, "settings not loaded: nothing stored, the window keeps its directory" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        C_VantrelFrame* frame = new C_VantrelFrame(nullptr, Text_ToWx("Quillmere"), 800, 600); // loads settings
-        if (frame->m_tftpLog == nullptr)
-            frame->m_tftpLog = new C_TftpLogFrame(frame, Text_ToWx("TFTP LOG"));
-        C_TftpLogFrame* log = frame->m_tftpLog;
-        if (c.opened) {
+        C_VantrelFrame* frame = nullptr;
+        C_TftpLogFrame* log = nullptr;
+        if (c.window == NO_MAIN_WINDOW) {
+            g_appCfg = AppCfg();
+            g_appCfg.Load();
+        } else {
+            frame = new C_VantrelFrame(nullptr, Text_ToWx("Quillmere"), 800, 600); // loads settings
+            log = frame->m_tftpLog;
+            ASSERT_NE(nullptr, log);
+        }
+        if (c.window == OPENED) {
             script.Answer(wxID_OK); // today has no log in the old directory
             log->Open(Text_ToWx(oldDir));
         }
         if (!c.loaded)
             g_appCfg = AppCfg();
-        Run([&newDir](C_VantrelDirDialog* d) {
+        DirDlgOutcome outcome = Run([&newDir](C_VantrelDirDialog* d) {
             d->m_tftpDirText->SetValue(Text_ToWx(newDir));
             Gui_QueueButton(d, DIR_DLG_OK_ID);
         });
+        EXPECT_EQ(DIR_DLG_ACCEPTED, outcome);
         EXPECT_EQ(c.loaded ? newDir : "", Text_FromWx(g_appCfg.GetString(APPCFG_TFTP_DIR)));
         EXPECT_EQ(c.loaded, Exists(APP_SETTINGS_FILE));
-        if (c.opened) {
+        if (c.window == OPENED) {
             ASSERT_NE(nullptr, log->GetLogData());
             EXPECT_EQ(c.loaded ? newDir : oldDir, Text_FromWx(log->GetLogData()->directory));
-        } else {
+        } else if (c.window == NEVER_OPENED) {
             EXPECT_EQ(nullptr, log->GetLogData());
             EXPECT_FALSE(log->IsOpened());
             EXPECT_FALSE(log->IsShown());

@@ -18,11 +18,22 @@
 
 namespace {
 
-// How a program is run: stderr kept in a file (else discarded), a file-size limit (0: none).
+// How a program is run: stderr kept in a file (else discarded), a file-size limit and an address-space
+// limit (0: none).
 struct RunOptions {
     std::string stderrFile;
     rlim_t fileSizeLimit = 0;
+    rlim_t addressLimit = 0;
 };
+
+// The address space a run is given where memory must stay bounded: far more than a conversion needs,
+// far less than a whole large input. AddressSanitizer reserves terabytes of address space for itself,
+// so its builds run without the limit (their runs still show the outcome).
+#if defined(__SANITIZE_ADDRESS__)
+const rlim_t kAddressLimit = 0;
+#else
+const rlim_t kAddressLimit = rlim_t(1) << 30;
+#endif
 
 // Runs a program with the arguments, DISPLAY unset, stdout discarded; answers the 8-bit status.
 int RunProgram(const std::string& exe, const std::vector<std::string>& args, const RunOptions& opt = RunOptions())
@@ -41,6 +52,11 @@ int RunProgram(const std::string& exe, const std::vector<std::string>& args, con
             signal(SIGXFSZ, SIG_IGN);
             struct rlimit lim = { opt.fileSizeLimit, opt.fileSizeLimit };
             if (setrlimit(RLIMIT_FSIZE, &lim) != 0)
+                _exit(127);
+        }
+        if (opt.addressLimit != 0) {
+            struct rlimit lim = { opt.addressLimit, opt.addressLimit };
+            if (setrlimit(RLIMIT_AS, &lim) != 0)
                 _exit(127);
         }
         std::vector<char*> argv;
@@ -201,15 +217,16 @@ TEST_F(BatchRun, ExitStatusesAndOneLineOnStderr)
         { { "-out", "o.lst" }, 255, USAGE },                      // an option but no conversion
         { { "-cli2profile", "t.template" }, 255, USAGE },         // incomplete
         { { "-export", "missing.template" }, 254,
-          "quillmere: missing.template: cannot load the template: No such file or directory\n" },
+          "quillmere: missing.template: cannot load the template: not found\n" },
+        { { "-export", "adir" }, 254, "quillmere: adir: cannot load the template: not a regular file\n" },
         { { "-export", "p.profile" }, 254,                        // a profile is not a template
           "quillmere: p.profile: cannot load the template: not a sound template\n" },
         { { "-export", "huge.template" }, 254,
           "quillmere: huge.template: cannot load the template: too large to be a pack\n" },
         { { "-cli2profile", "t.template", "missing.cli" }, 253,
-          "quillmere: missing.cli: cannot read the CLI file: No such file or directory\n" },
+          "quillmere: missing.cli: cannot read the CLI file: not found\n" },
         { { "-cli2profile", "t.template", "adir" }, 253,          // a directory is no CLI file
-          "quillmere: adir: cannot read the CLI file: Is a directory\n" },
+          "quillmere: adir: cannot read the CLI file: not a regular file\n" },
         { { "-profile2cli", "t.template", "bad.profile" }, 252,
           "quillmere: bad.profile: cannot use the profile: not a sound profile\n" },
         { { "-profile2cli", "t.template", "t.template" }, 252,    // a template is not a profile
@@ -262,14 +279,26 @@ TEST_F(BatchRun, FailedRunsLeaveNoHalfWrittenOutput)
         rlim_t limit;
         int status;
         const char* output; // the output afterwards; null: no output file
+        const char* reason; // the log's line before its last
     } cases[] = {
         // The full disk: modes 2 and 3 leave an empty output, mode 1 none, so nothing older remains.
-        { { "-export", "t.template" }, kFull, 251, "" },
-        { { "-profile2cli", "t.template", "all.profile" }, kFull, 252, "" },
-        { { "-cli2profile", "all.template", "empty.cli" }, kFull, 253, nullptr },
+        { { "-export", "t.template" }, kFull, 251, "", "out.x: cannot write the output: File too large" },
+        { { "-profile2cli", "t.template", "all.profile" }, kFull, 252, "",
+          "out.x: cannot write the output: File too large" },
+        { { "-cli2profile", "all.template", "empty.cli" }, kFull, 253, nullptr,
+          "out.x: cannot write the profile: File too large" },
         // Inputs that fail: the same outcome.
-        { { "-profile2cli", "t.template", "bad.profile" }, 0, 252, "" },
-        { { "-cli2profile", "t.template", "missing.cli" }, 0, 253, nullptr },
+        { { "-profile2cli", "t.template", "bad.profile" }, 0, 252, "",
+          "bad.profile: cannot use the profile: not a sound profile" },
+        { { "-cli2profile", "t.template", "missing.cli" }, 0, 253, nullptr,
+          "missing.cli: cannot read the CLI file: not found" },
+        // A template that cannot be loaded fails the run before the output is touched: the same.
+        { { "-export", "all.profile" }, 0, 254, "", "all.profile: cannot load the template: not a sound template" },
+        { { "-profile2cli", "all.profile", "all.profile" }, 0, 254, "",
+          "all.profile: cannot load the template: not a sound template" },
+        { { "-cli2profile", "all.profile", "empty.cli" }, 0, 254, nullptr,
+          "all.profile: cannot load the template: not a sound template" },
+        { { "-export", "missing.template" }, 0, 254, "", "missing.template: cannot load the template: not found" },
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(WriteWholeFile("out.x", "older output\n"));
@@ -286,13 +315,11 @@ TEST_F(BatchRun, FailedRunsLeaveNoHalfWrittenOutput)
             EXPECT_EQ(c.output, ReadWholeFile("out.x", &ok)) << Joined(args);
             EXPECT_TRUE(ok) << Joined(args);
         }
-        EXPECT_EQ("Process completely - Failed\n", ReadWholeFile("run.log")) << Joined(args);
+        // The log says why, as stderr does, and replaces an older log also when nothing else was done.
+        EXPECT_EQ(std::string(c.reason) + "\nProcess completely - Failed\n", ReadWholeFile("run.log"))
+            << Joined(args);
         EXPECT_TRUE(TemporaryFiles().empty()) << Joined(args);
     }
-    // A run that fails before its first line still replaces an older log.
-    ASSERT_TRUE(WriteWholeFile("run.log", "Process completely - Ok\n"));
-    EXPECT_EQ(254, Quillmere({ "-export", "missing.template", "-log", "run.log" }));
-    EXPECT_EQ("Process completely - Failed\n", ReadWholeFile("run.log"));
 }
 
 TEST_F(BatchRun, OutputsThatAreNoPlainFilesAreKept)
@@ -410,7 +437,8 @@ TEST_F(BatchRun, CliLinesAreLoggedExactly)
         // Only the names up to the one not found: what follows may be a mistyped password.
         { "SIP NO_SUCH_NAME 1", "Can't find 'SIP NO_SUCH_NAME' Key" },
         { "NET WAN PPPOE PPPOE_PASWORD MyTypoSecret", "Can't find 'NET WAN PPPOE PPPOE_PASWORD' Key" },
-        // A password is masked whole, blanks and all.
+        // A password is masked whole, blanks and all; an index it was read with stays.
+        { "NET WAN PPPOE PPPOE_PASSWORD 0 zero secret", "Set 'NET WAN PPPOE PPPOE_PASSWORD 0 ********' Ok" },
         { "NET WAN PPPOE PPPOE_PASSWORD correct horse", "Set 'NET WAN PPPOE PPPOE_PASSWORD ********' Ok" },
         { "SIP OUTBOUND_PROXY PORT abc", "Set 'SIP OUTBOUND_PROXY PORT abc' Failed" },
         // A single option takes everything after its name as the value, or its index 0 and the value.
@@ -421,8 +449,11 @@ TEST_F(BatchRun, CliLinesAreLoggedExactly)
         { "IPSEC SHARE_KEY 1 ", "Set 'IPSEC SHARE_KEY 1 ' Ok" },
         { "IPSEC SHARE_KEY 2 two words", "Set 'IPSEC SHARE_KEY 2 ********' Ok" },
         { "IPSEC SHARE_KEY 5", "Set 'IPSEC SHARE_KEY ********' Ok" },       // one token: instance 0
-        { "IPSEC SHARE_KEY 8 x", "Set 'IPSEC SHARE_KEY 8 ********' Failed" }, // no instance 8
-        { "IPSEC SHARE_KEY x y", "Set 'IPSEC SHARE_KEY x ********' Failed" }, // no index
+        // A word that is not an index of the option may be part of the secret: all of it is masked.
+        { "IPSEC SHARE_KEY 8 x", "Set 'IPSEC SHARE_KEY ********' Failed" },   // no instance 8
+        { "IPSEC SHARE_KEY 9 ", "Set 'IPSEC SHARE_KEY ********' Failed" },
+        { "IPSEC SHARE_KEY x y", "Set 'IPSEC SHARE_KEY ********' Failed" },   // no index
+        { "IPSEC SHARE_KEY my secret key", "Set 'IPSEC SHARE_KEY ********' Failed" },
         { "SIP OUTBOUND_PROXY PORT 5073", "Set 'SIP OUTBOUND_PROXY PORT 5073' Ok" },
     };
     std::string cli, log;
@@ -462,11 +493,12 @@ TEST_F(BatchRun, LongLinesAreReadWhole)
 
 TEST_F(BatchRun, ProfileCliProfileRoundTrip)
 {
-    // A template that selects every key (so that table rows, which carry no selection of their own,
-    // reach the profile) and the CLI text of every key and table row of a profile, with some instances
-    // of a multi-instance password and some table rows filled and emptied on top.
-    ASSERT_EQ(0, RunProgram(DEFAULT_TEMPLATE_TOOL, { "--select-all", "t.template", "all.profile" }));
+    // The profile of every key on the default template, which selects nothing: every option, tables
+    // included, comes out as CLI text, and that text selects every option again. Some instances of a
+    // multi-instance password and some table rows are filled and emptied on top.
+    ASSERT_EQ(0, RunProgram(DEFAULT_TEMPLATE_TOOL, { "t.template", "all.profile" }));
     ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "all.profile", "-out", "c0.cli" }));
+    std::string written = WithoutHostLines(ReadWholeFile("c0.cli"));
     std::string c0 = ReadWholeFile("c0.cli") +
                      "IPSEC SHARE_KEY 0 first key\n"
                      "IPSEC SHARE_KEY 1 \n"
@@ -478,28 +510,121 @@ TEST_F(BatchRun, ProfileCliProfileRoundTrip)
     ASSERT_TRUE(WriteWholeFile("c0.cli", c0));
 
     ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "c0.cli", "-out", "p1.profile", "-log", "1.log" }));
-    ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p1.profile", "-out", "c1.cli" }));
+    ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p1.profile", "-out", "c1.cli", "-log", "c1.log" }));
     ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "c1.cli", "-out", "p2.profile", "-log", "2.log" }));
     ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p2.profile", "-out", "c2.cli" }));
     EXPECT_EQ(ReadWholeFile("p1.profile"), ReadWholeFile("p2.profile"));
     std::string c1 = WithoutHostLines(ReadWholeFile("c1.cli"));
     EXPECT_EQ(c1, WithoutHostLines(ReadWholeFile("c2.cli")));
+    // The text written from the profile of every option is the text of every key's profile.
+    EXPECT_EQ(Lines(written).size(), Lines(c1).size());
     for (const char* expect : { "IPSEC SHARE_KEY  0 first key", "IPSEC SHARE_KEY  1 ", "IPSEC SHARE_KEY  7 last",
                                 "CALLER_FILTER FILTER  2 1 10.1.2.3 255.255.0.0", "CALLER_FILTER FILTER  3 0  ",
                                 "ROUTE ROUTE  1 10.0.0.0 255.0.0.0 10.0.0.1 1",
                                 "PHONE_BOOK PHONE_BOOK  4 (desk) () (10.0.0.9) (5060)" })
         EXPECT_TRUE(Contains(Lines(c1), expect)) << expect;
 
-    // Every line read back, in both rounds. The one exception: the digit map's node counts 60 rows
-    // while its table holds 50, so rows 50 to 59 are shown empty and refuse any value.
+    // Every line the program wrote reads back, in both rounds: no table is written past the rows it
+    // holds (the digit map's node counts 60 rows, its table 50).
+    EXPECT_EQ("Process completely - Ok\n", ReadWholeFile("c1.log"));
     for (const char* log : { "1.log", "2.log" }) {
         for (const std::string& line : Lines(ReadWholeFile(log))) {
             bool ok = line.size() > 4 && line.compare(line.size() - 4, 4, "' Ok") == 0;
-            if (!ok && line != "Process completely - Failed") {
-                EXPECT_EQ(0u, line.rfind("Set 'DIGITMAP DIGITMAP 5", 0)) << log << ": " << line;
-            }
+            EXPECT_TRUE(ok || line == "Process completely - Ok") << log << ": " << line;
         }
     }
+    EXPECT_FALSE(Contains(Lines(c1), "DIGITMAP DIGITMAP  50 "));
+    EXPECT_TRUE(Contains(Lines(c1), "DIGITMAP DIGITMAP  49 0 () 10 0"));
+}
+
+// What a CLI file selects: the profile carries an option exactly when the template selects it or a line
+// stores a value of it, and -profile2cli shows it with the value the profile holds.
+TEST_F(BatchRun, SelectionFollowsTheStoredValues)
+{
+    ASSERT_EQ(0, RunProgram(DEFAULT_TEMPLATE_TOOL, { "--select", "OutboundProxyPort", "port.template" }));
+    struct Case {
+        const char* tpl;                  // the template the CLI text is applied to
+        const char* cli;                  // the CLI file
+        const char* log;                  // the log it gives, "Process completely" line included
+        std::vector<std::string> present; // lines of the profile's CLI text
+        std::vector<std::string> absent;  // beginnings that no line of it has
+    } cases[] = {
+        // A table row is stored, selects its table and reads back; the other rows come with it.
+        { "t.template", "DIGITMAP DIGITMAP 0 1 (99) 4 2\n",
+          "Set 'DIGITMAP DIGITMAP 0 1 (99) 4 2' Ok\nProcess completely - Ok\n",
+          { "DIGITMAP DIGITMAP  0 1 (99) 4 2", "DIGITMAP DIGITMAP  1 1 (19) 4 2" }, {} },
+        // A refused row stores nothing and selects nothing.
+        { "t.template", "DIGITMAP DIGITMAP 0 1 (99) four 2\n",
+          "Set 'DIGITMAP DIGITMAP 0 1 (99) four 2' Failed\nProcess completely - Failed\n", {},
+          { "DIGITMAP DIGITMAP " } },
+        // A row set as the writer writes it, an empty field kept in its place.
+        { "t.template", "PHONE_BOOK PHONE_BOOK 4 (desk) () (10.0.0.9) (5060)\n",
+          "Set 'PHONE_BOOK PHONE_BOOK 4 (desk) () (10.0.0.9) (5060)' Ok\nProcess completely - Ok\n",
+          { "PHONE_BOOK PHONE_BOOK  4 (desk) () (10.0.0.9) (5060)" }, { "SPEEDDIAL " } },
+        { "t.template", "VIRTUAL_SERVER VIRTUAL_SERVER 3 80 81 8080 8081 1 192.168.8.10\n",
+          "Set 'VIRTUAL_SERVER VIRTUAL_SERVER 3 80 81 8080 8081 1 192.168.8.10' Ok\nProcess completely - Ok\n",
+          { "VIRTUAL_SERVER VIRTUAL_SERVER  3 80 81 8080 8081 1 192.168.8.10" }, {} },
+        // The six levels of a long-distance list are one key: a code selects all of them.
+        { "t.template", "LONG_CONTROL 2_LEVEL 3 0086\n",
+          "Set 'LONG_CONTROL 2_LEVEL 3 0086' Ok\nProcess completely - Ok\n",
+          { "LONG_CONTROL 2_LEVEL  3 0086", "LONG_CONTROL 0_LEVEL  0 ", "LONG_CONTROL 5_LEVEL  19 " },
+          { "LONG_EXCEPTION " } },
+        // A refused value leaves the template's selection and value as they were.
+        { "port.template", "SIP OUTBOUND_PROXY PORT 0x10\n",
+          "Set 'SIP OUTBOUND_PROXY PORT 0x10' Failed\nProcess completely - Failed\n",
+          { "SIP OUTBOUND_PROXY PORT  5060" }, {} },
+        // ... and the value a line before it stored.
+        { "port.template", "SIP OUTBOUND_PROXY PORT 5070\nSIP OUTBOUND_PROXY PORT 0x10\n",
+          "Set 'SIP OUTBOUND_PROXY PORT 5070' Ok\nSet 'SIP OUTBOUND_PROXY PORT 0x10' Failed\n"
+          "Process completely - Failed\n",
+          { "SIP OUTBOUND_PROXY PORT  5070" }, {} },
+        // On a template that does not select it, a refused value selects nothing either.
+        { "t.template", "SIP OUTBOUND_PROXY PORT 0x10\n",
+          "Set 'SIP OUTBOUND_PROXY PORT 0x10' Failed\nProcess completely - Failed\n", {},
+          { "SIP OUTBOUND_PROXY PORT " } },
+        // The gateway's current address and time are accepted and never stored.
+        { "t.template", "NET WAN CURRENT_IP 10.0.0.1\nTIME IAD_TIME 2001/02/03 04:05:06\n",
+          "Set 'NET WAN CURRENT_IP 10.0.0.1' Ok\nSet 'TIME IAD_TIME 2001/02/03 04:05:06' Ok\n"
+          "Process completely - Ok\n",
+          {}, { "TIME IAD_TIME 2001", "NET WAN CURRENT_IP  10.0.0.1" } },
+    };
+    // What an empty profile gives: only the options whose value is computed or belongs to the command
+    // line, never a table nor any key of the template.
+    const std::vector<std::string> unstored = { "NET WAN CURRENT_IP ", "TIME IAD_TIME ", "CLI RESTORE_CONFIRM ",
+                                                "CLI KEYBOARD_IDLE_TIMEOUT " };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cli);
+        ASSERT_TRUE(WriteWholeFile("in.cli", c.cli));
+        ASSERT_EQ(0, Quillmere({ "-cli2profile", c.tpl, "in.cli", "-out", "p.profile", "-log", "cli.log" }));
+        EXPECT_EQ(c.log, ReadWholeFile("cli.log"));
+        ASSERT_EQ(0, Quillmere({ "-profile2cli", c.tpl, "p.profile", "-out", "p.cli" }));
+        std::vector<std::string> lines = Lines(ReadWholeFile("p.cli"));
+        for (const std::string& line : c.present)
+            EXPECT_TRUE(Contains(lines, line)) << line;
+        std::string unexpected;
+        for (const std::string& line : lines) {
+            for (const std::string& start : c.absent)
+                unexpected += line.rfind(start, 0) == 0 ? line + "\n" : "";
+        }
+        EXPECT_EQ("", unexpected);
+    }
+
+    ASSERT_TRUE(WriteWholeFile("empty.cli", ""));
+    ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "empty.cli", "-out", "empty.profile" }));
+    EXPECT_EQ(18u, ReadWholeFile("empty.profile").size());
+    ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "empty.profile", "-out", "empty.cli" }));
+    std::vector<std::string> lines = Lines(ReadWholeFile("empty.cli"));
+    EXPECT_EQ(unstored.size(), lines.size());
+    for (const std::string& line : lines) {
+        bool known = false;
+        for (const std::string& start : unstored)
+            known = known || line.rfind(start, 0) == 0;
+        EXPECT_TRUE(known) << line;
+    }
+    // So is the profile of the computed options: nothing of them is stored.
+    ASSERT_TRUE(WriteWholeFile("computed.cli", "NET WAN CURRENT_IP 10.0.0.1\nTIME IAD_TIME 2001/02/03 04:05:06\n"));
+    ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "computed.cli", "-out", "computed.profile" }));
+    EXPECT_EQ(ReadWholeFile("empty.profile"), ReadWholeFile("computed.profile"));
 }
 
 TEST_F(BatchRun, ValuesThatCannotStandInALineAreLeftOut)
@@ -552,23 +677,120 @@ TEST_F(BatchRun, OutputThatNamesAnInputIsRefused)
     struct Case {
         std::vector<std::string> args;
         int status;
+        const char* output; // the name as given
     } cases[] = {
-        { { "-export", "t.template", "-out", "t.template", "-log", "r.log" }, 251 },
-        { { "-cli2profile", "t.template", "a.cli", "-out", "a.cli", "-log", "r.log" }, 253 },
-        { { "-cli2profile", "t.template", "a.cli", "-out", "./t.template", "-log", "r.log" }, 253 },
-        { { "-profile2cli", "t.template", "p.profile", "-out", "p.profile", "-log", "r.log" }, 252 },
+        { { "-export", "t.template", "-out", "t.template", "-log", "r.log" }, 251, "t.template" },
+        { { "-cli2profile", "t.template", "a.cli", "-out", "a.cli", "-log", "r.log" }, 253, "a.cli" },
+        { { "-cli2profile", "t.template", "a.cli", "-out", "./t.template", "-log", "r.log" }, 253, "./t.template" },
+        { { "-profile2cli", "t.template", "p.profile", "-out", "p.profile", "-log", "r.log" }, 252, "p.profile" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.status, Quillmere(c.args)) << c.args[0];
-        EXPECT_EQ("Process completely - Failed\n", ReadWholeFile("r.log"));
+        EXPECT_EQ(std::string(c.output) + ": the output would overwrite an input\nProcess completely - Failed\n",
+                  ReadWholeFile("r.log"));
     }
     EXPECT_EQ(tpl, ReadWholeFile("t.template"));
     EXPECT_EQ(cli, ReadWholeFile("a.cli"));
     EXPECT_EQ(profile, ReadWholeFile("p.profile"));
-    // A log that names an input is not made: the input survives and the run goes on.
-    ASSERT_EQ(0, Quillmere({ "-export", "t.template", "-out", "k.lst", "-log", "t.template" }));
-    EXPECT_EQ(tpl, ReadWholeFile("t.template"));
-    EXPECT_TRUE(Exists("k.lst"));
+}
+
+// The log is an output like the others: one that would overwrite an input or the output, or cannot be
+// made, is refused before anything is written, and one that cannot be written fails the run.
+TEST_F(BatchRun, LogIsAnOutputLikeTheOthers)
+{
+    ASSERT_TRUE(WriteWholeFile("in.cli", "SIP OUTBOUND_PROXY PORT 5070\n"));
+    ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "in.cli", "-out", "in.profile" }));
+    ASSERT_TRUE(WriteWholeFile("ro.log", "older log\n"));
+    ASSERT_EQ(0, chmod("ro.log", 0444));
+    const std::vector<std::string> kExport = { "-export", "t.template" };
+    const std::vector<std::string> kToCli = { "-profile2cli", "t.template", "in.profile" };
+    const std::vector<std::string> kToProfile = { "-cli2profile", "t.template", "in.cli" };
+    struct Case {
+        std::vector<std::string> args; // the output is out.x, which holds an older output
+        std::string log;
+        int status;
+        const char* output; // the output afterwards; null: none
+        std::string stderrText;
+    } cases[] = {
+        // Refused before anything is written: the older output stays.
+        { kExport, "/nonexistent/x.log", 251, "older output\n",
+          "quillmere: /nonexistent/x.log: cannot write the log: No such file or directory\n" },
+        { kToProfile, "in.cli", 253, "older output\n", "quillmere: in.cli: the log would overwrite an input\n" },
+        { kToCli, "./in.profile", 252, "older output\n",
+          "quillmere: ./in.profile: the log would overwrite an input\n" },
+        { kExport, "t.template", 251, "older output\n", "quillmere: t.template: the log would overwrite an input\n" },
+        { kExport, "out.x", 251, "older output\n", "quillmere: out.x: the log would overwrite the output\n" },
+        { kToProfile, "./out.x", 253, "older output\n", "quillmere: ./out.x: the log would overwrite the output\n" },
+        { kToCli, "ro.log", 252, "older output\n", "quillmere: ro.log: cannot write the log: Permission denied\n" },
+        { kExport, "adir", 251, "older output\n", "quillmere: adir: cannot write the log: Is a directory\n" },
+        // A log whose lines do not reach it fails the run as a failed output does.
+        { kExport, "/dev/full", 251, "", "quillmere: /dev/full: cannot write the log: No space left on device\n" },
+        { kToCli, "/dev/full", 252, "", "quillmere: /dev/full: cannot write the log: No space left on device\n" },
+        { kToProfile, "/dev/full", 253, nullptr,
+          "quillmere: /dev/full: cannot write the log: No space left on device\n" },
+    };
+    ASSERT_EQ(0, mkdir("adir", 0700));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteWholeFile("out.x", "older output\n"));
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), { "-out", "out.x", "-log", c.log });
+        RunOptions opt;
+        opt.stderrFile = "err.txt";
+        EXPECT_EQ(c.status, Quillmere(args, opt)) << Joined(args);
+        EXPECT_EQ(c.stderrText, ReadWholeFile("err.txt")) << Joined(args);
+        if (c.output == nullptr) {
+            EXPECT_FALSE(Exists("out.x")) << Joined(args);
+        } else {
+            EXPECT_EQ(c.output, ReadWholeFile("out.x")) << Joined(args);
+        }
+        EXPECT_TRUE(TemporaryFiles().empty()) << Joined(args);
+    }
+    EXPECT_EQ("SIP OUTBOUND_PROXY PORT 5070\n", ReadWholeFile("in.cli"));
+    EXPECT_EQ("older log\n", ReadWholeFile("ro.log"));
+    EXPECT_FALSE(Exists("/nonexistent"));
+
+    // A log and an output not made yet, named two ways: nothing is made.
+    EXPECT_EQ(251, Quillmere({ "-export", "t.template", "-out", "new.lst", "-log", "./new.lst" }));
+    EXPECT_FALSE(Exists("new.lst"));
+    // Devices take both: the output and the log of one run may both go to /dev/null.
+    EXPECT_EQ(0, Quillmere({ "-export", "t.template", "-out", "/dev/null", "-log", "/dev/null" }));
+}
+
+// The CLI file is read line by line through a buffer of fixed size: a read error of any kind, a line
+// above 64 KiB or a file that is no regular file fails the run, in little memory whatever the file holds.
+TEST_F(BatchRun, CliFileReadErrorsFailTheRun)
+{
+    const std::string kLine = "SIP OUTBOUND_PROXY PORT 5070\n";
+    // One short line and a sparse rest of 3 GB without a line end (it costs no disk).
+    ASSERT_TRUE(WriteWholeFile("sparse.cli", kLine));
+    ASSERT_EQ(0, truncate("sparse.cli", off_t(3) << 30));
+    // The third line one byte over the limit.
+    ASSERT_TRUE(WriteWholeFile("long.cli", "# a comment\n" + kLine + std::string(65537, 'x') + "\n" + kLine));
+    struct Case {
+        std::string cli;
+        std::string reason; // why the file cannot be read
+        bool firstLineSet;  // the line before the failure is in the log
+    } cases[] = {
+        { "sparse.cli", "line 2 is longer than 65536 bytes", true },
+        { "long.cli", "line 3 is longer than 65536 bytes", true },
+        // Never waits on a FIFO's writer nor reads a device without end.
+        { "/dev/zero", "not a regular file", false },
+        // A regular file whose read fails: never taken for the end of the file.
+        { "/proc/self/mem", "Input/output error", false },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteWholeFile("out.x", "older output\n"));
+        RunOptions opt;
+        opt.stderrFile = "err.txt";
+        opt.addressLimit = kAddressLimit;
+        std::vector<std::string> args = { "-cli2profile", "t.template", c.cli, "-out", "out.x", "-log", "run.log" };
+        EXPECT_EQ(253, Quillmere(args, opt)) << c.cli;
+        std::string why = c.cli + ": cannot read the CLI file: " + c.reason;
+        EXPECT_EQ("quillmere: " + why + "\n", ReadWholeFile("err.txt")) << c.cli;
+        std::string set = c.firstLineSet ? "Set 'SIP OUTBOUND_PROXY PORT 5070' Ok\n" : "";
+        EXPECT_EQ(set + why + "\nProcess completely - Failed\n", ReadWholeFile("run.log")) << c.cli;
+        EXPECT_FALSE(Exists("out.x")) << c.cli;
+    }
 }
 
 } // namespace

@@ -1,7 +1,16 @@
 #include "config/batch.h"
 
+#include "config/cli_builtin_tree.h"
+#include "config/cli_value.h"
+#include "config/template_pack.h"
+#include "platform/pf_debug.h"
+#include "support/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,6 +74,115 @@ TEST(BatchText, CommentsAndBlankRuns)
         std::string buf = c.line;
         Batch_SqueezeBlanks(&buf[0]);
         EXPECT_STREQ(c.squeezed, buf.c_str()) << c.line;
+    }
+}
+
+// The batch document on the default template, as a -cli2profile run has it, with its log kept in memory
+// and the debug trace recorded.
+class BatchCliText : public ::testing::Test {
+protected:
+    ScratchDir dir{3}; // store creation writes its key-definition file two levels up
+    std::vector<std::string> trace;
+
+    void SetUp() override
+    {
+        PackDocument_Reset(&g_batchDoc);
+        cli_init();
+        cli_build_option_tree(0, 0);
+        ASSERT_TRUE(PackDocument_WriteDefaultTemplate(&g_batchDoc, "default.template"));
+        ASSERT_TRUE(PackDocument_LoadFile(&g_batchDoc, "default.template"));
+        g_cliStore = &g_batchDoc.store;
+        Pf_DebugSetRecorder(&trace);
+    }
+    void TearDown() override
+    {
+        Pf_DebugSetRecorder(nullptr);
+        PackDocument_Free(&g_batchDoc);
+        g_cliStore = nullptr;
+        tpl_reset_to_builtin();
+        cli_exit();
+    }
+
+    // Applies the text; answers whether it was read to its end, with the log and the reason.
+    bool Apply(const std::string& text, std::string* log, std::string* reason)
+    {
+        BatchRequest req;
+        req.allLinesOk = true;
+        FILE* cli = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+        char* logText = nullptr;
+        size_t logSize = 0;
+        FILE* logFile = open_memstream(&logText, &logSize);
+        EXPECT_TRUE(cli != nullptr && logFile != nullptr);
+        reason->clear();
+        bool read = Batch_ApplyCliText(&req, cli, logFile, reason);
+        fclose(cli);
+        fclose(logFile);
+        *log = std::string(logText, logSize);
+        free(logText);
+        return read;
+    }
+};
+
+TEST_F(BatchCliText, EveryWordAfterAPasswordIsMaskedInTheLogAndTheTrace)
+{
+    struct Case {
+        const char* line;
+        const char* shown; // the "Set" line of the log and the trace
+    } cases[] = {
+        // An option of eight instances given words that are no index: none of them is shown.
+        { "IPSEC SHARE_KEY my secret key", "Set 'IPSEC SHARE_KEY ********' Failed" },
+        { "IPSEC SHARE_KEY 8 secret", "Set 'IPSEC SHARE_KEY ********' Failed" }, // no instance 8
+        { "IPSEC SHARE_KEY 9 ", "Set 'IPSEC SHARE_KEY ********' Failed" },
+        { "IPSEC SHARE_KEY secret", "Set 'IPSEC SHARE_KEY ********' Ok" },       // one word: instance 0
+        // The index a value was set with stays; nothing after it does.
+        { "IPSEC SHARE_KEY 2 two secret words", "Set 'IPSEC SHARE_KEY 2 ********' Ok" },
+        { "NET WAN PPPOE PPPOE_PASSWORD 0 secret", "Set 'NET WAN PPPOE PPPOE_PASSWORD 0 ********' Ok" },
+        { "NET WAN PPPOE PPPOE_PASSWORD a secret", "Set 'NET WAN PPPOE PPPOE_PASSWORD ********' Ok" },
+        // Nothing to hide: an instance emptied, or a path alone.
+        { "IPSEC SHARE_KEY 1 ", "Set 'IPSEC SHARE_KEY 1 ' Ok" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        trace.clear();
+        std::string log, reason;
+        ASSERT_TRUE(Apply(std::string(c.line) + "\n", &log, &reason));
+        EXPECT_EQ(std::string(c.shown) + "\n", log);
+        ASSERT_EQ(1u, trace.size());
+        EXPECT_EQ(std::string(c.shown) + "\n", trace[0]);
+        EXPECT_EQ(std::string::npos, (log + trace[0]).find("secret"));
+    }
+}
+
+TEST_F(BatchCliText, LinesUpTo64KiBAreReadAndALongerOneEndsTheReading)
+{
+    const std::string kHead = "SIP OUTBOUND_PROXY PORT ";
+    auto line = [&](size_t bytes) { return kHead + std::string(bytes - kHead.size(), '7'); };
+    const std::string kSet = "SIP OUTBOUND_PROXY PORT 5070\n";
+    struct Case {
+        const char* quirk;
+        std::string text;
+        bool read;
+        size_t logLines; // lines logged, all before a refused line
+        const char* reason;
+    } cases[] = {
+        { "65536 bytes and LF", line(65536) + "\n" + kSet, true, 2, "" },
+        { "65536 bytes and CR LF", line(65536) + "\r\n" + kSet, true, 2, "" },
+        { "65536 bytes at the end, no line end", kSet + line(65536), true, 2, "" },
+        { "65536 bytes and a CR at the end", kSet + line(65536) + "\r", true, 2, "" },
+        { "65537 bytes and LF", kSet + line(65537) + "\n" + kSet, false, 1, "line 2 is longer than 65536 bytes" },
+        { "65537 bytes and CR LF", line(65537) + "\r\n", false, 0, "line 1 is longer than 65536 bytes" },
+        { "65537 bytes at the end", kSet + kSet + line(65537), false, 2, "line 3 is longer than 65536 bytes" },
+        { "comments count as lines", "# x\n#\n" + line(200000), false, 0, "line 3 is longer than 65536 bytes" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quirk);
+        std::string log, reason;
+        EXPECT_EQ(c.read, Apply(c.text, &log, &reason));
+        EXPECT_EQ(c.reason, reason);
+        size_t lines = 0;
+        for (char ch : log)
+            lines += ch == '\n';
+        EXPECT_EQ(c.logLines, lines);
     }
 }
 

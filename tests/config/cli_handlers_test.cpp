@@ -491,8 +491,8 @@ TEST_F(HandlerTest, VirtualServerRowsAreWholeOrNothing)
               Op(n, CLI_OP_INFO));
     EXPECT_EQ("1:0 0 0 0 0 ", Op(n, CLI_OP_RESTORE, 3));
     std::vector<uint8_t> sel(g_keyCount, 0);
-    EXPECT_EQ(1u, n->handler(CLI_OP_IS_SELECTED, n, 0, sel.data())); // tables are always selected
-    EXPECT_EQ(1u, n->handler(CLI_OP_SELECT, n, 0, nullptr));
+    EXPECT_EQ(0u, n->handler(CLI_OP_IS_SELECTED, n, 0, sel.data())); // selected by its row keys
+    EXPECT_EQ(0u, n->handler(CLI_OP_SELECT, n, 0, nullptr));
 
     // An interactive command line hands the fields over as separate arguments.
     char a0[] = "3", a1[] = "100", a2[] = "200", a3[] = "100", a4[] = "200", a5[] = "2", a6[] = "10.0.0.1";
@@ -636,6 +636,96 @@ TEST_F(HandlerTest, SecurityGroupsMustNotOverlap)
     const char* apart = "10.4.0.0 255.255.0.0 10.5.0.0 255.255.0.0 gw2";
     EXPECT_EQ(std::string("1:") + apart, Set(n, 1, apart));
     EXPECT_EQ("1:Count(8) IP IP IP IP IP", Op(n, CLI_OP_INFO));
+}
+
+// A table is selected by the flags of its row keys, as any other option by its keys: selected when any of
+// them is set, selecting sets or clears all of them, and nothing is done without the flag bytes.
+TEST_F(HandlerTest, TablesSelectByTheirRowKeys)
+{
+    const struct {
+        OptionHandler handler;
+        std::vector<int32_t> keys;
+    } tables[] = {
+        {cli_opt_lan_qos, {KEY_QosLanPriority, KEY_QosLanFlowControl, KEY_QosLanIncomingRate, KEY_QosLanOutgoingRate}},
+        // The four tone tables are rows of the same six keys: they are selected together.
+        {cli_opt_dial_tone, {KEY_TrunkCptLowFrequency, KEY_TrunkCptHighFrequency, KEY_TrunkCptTOn1,
+                             KEY_TrunkCptTOff1, KEY_TrunkCptTOn2, KEY_TrunkCptTOff2}},
+        {cli_opt_ring_back_tone, {KEY_TrunkCptLowFrequency, KEY_TrunkCptTOff2}},
+        {cli_opt_digitmap, {KEY_DialingPlanEnable, KEY_DialingPlanPrefix, KEY_DialingPlanLength,
+                            KEY_DialingPlanInterface}},
+        {cli_opt_speeddial, {KEY_SpeedDialCode, KEY_SpeedDialAlias}},
+        // The DDNS rows hold the password too.
+        {cli_opt_ddns_group, {KEY_DdnsServer, KEY_DdnsDomain, KEY_DdnsId, KEY_DdnsPassword, KEY_IpAutoDetect}},
+        {cli_opt_phone_book, {KEY_PhoneBookName, KEY_PhoneBookAlias, KEY_PhoneBookIp, KEY_PhoneBookPort}},
+        {cli_opt_port_filter, {KEY_PortfilterRmin, KEY_PortfilterRmax, KEY_PortfilterProtocol}},
+        {cli_opt_ip_filter, {KEY_Ipfilter, KEY_IpfilterProtocol}},
+        {cli_opt_virtual_server, {KEY_PortfwRmin, KEY_PortfwRmax, KEY_PfSvrPortStarting, KEY_PfSvrPortEnding,
+                                  KEY_PortfwProtocol, KEY_PortfwIp}},
+        {cli_opt_whole_flood, {KEY_WholeSystemFlood, KEY_WholeSystemFloodPs}},
+        {cli_opt_per_source_ip, {KEY_PerSourceIpFlood, KEY_PerSourceIpFloodPs}},
+        {cli_opt_pin, {KEY_PinCode, KEY_PinEnabled, KEY_PinOutboundLevel}},
+        {cli_opt_busy_tone_cadence, {KEY_BtcOn1, KEY_BtcOff1, KEY_BtcOn2, KEY_BtcOff2, KEY_BtcAutoLearn}},
+        {cli_opt_user_tone, {KEY_UdtGroupEnabled, KEY_TrunkUdtLowFrequency, KEY_TrunkUdtHighFrequency}},
+        {cli_opt_security_group, {KEY_IpsecLocalGroup, KEY_IpsecLocalGroupMask, KEY_IpsecRemoteGroup,
+                                  KEY_IpsecRemoteGroupMask, KEY_IpsecRemoteGateway}},
+        {cli_opt_route, {KEY_SrRoute, KEY_SrRouteMask, KEY_SrNextHopIp, KEY_SrInterface}},
+        {cli_opt_source_ip, {KEY_UfStartingIp, KEY_UfEndingIp}},
+        // The six levels of a long-distance list are one key.
+        {cli_opt_long_control_0, {KEY_LongDistanceControl}},
+        {cli_opt_long_control_5, {KEY_LongDistanceControl}},
+        {cli_opt_long_exception_3, {KEY_LongDistanceException}},
+        {cli_opt_caller_filter, {KEY_AclRuleEnable, KEY_AclRuleIp, KEY_AclRuleMask}},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(cli_handler_index(t.handler));
+        std::vector<uint8_t> sel(g_keyCount, 0);
+        EXPECT_EQ(0u, t.handler(CLI_OP_IS_SELECTED, nullptr, 0, sel.data()));
+        EXPECT_EQ(1u, t.handler(CLI_OP_SELECT, nullptr, 1, sel.data()));
+        for (int32_t key : t.keys) {
+            EXPECT_EQ(1, sel[key]) << g_keyTable[key].name;
+        }
+        EXPECT_EQ(1u, t.handler(CLI_OP_IS_SELECTED, nullptr, 0, sel.data()));
+        EXPECT_EQ(1u, t.handler(CLI_OP_SELECT, nullptr, 0, sel.data()));
+        EXPECT_EQ(std::vector<uint8_t>(g_keyCount, 0), sel);
+        sel[t.keys.back()] = 1; // one of its keys is enough
+        EXPECT_EQ(1u, t.handler(CLI_OP_IS_SELECTED, nullptr, 0, sel.data()));
+        EXPECT_EQ(0u, t.handler(CLI_OP_IS_SELECTED, nullptr, 0, nullptr));
+        EXPECT_EQ(0u, t.handler(CLI_OP_SELECT, nullptr, 1, nullptr));
+    }
+    // The options whose value is computed or belongs to the command line store nothing: they are
+    // always selected and no selection touches a flag.
+    for (const char* path : {"NET WAN CURRENT_IP", "TIME IAD_TIME", "CLI RESTORE_CONFIRM", "CLI KEYBOARD_IDLE_TIMEOUT"}) {
+        SCOPED_TRACE(path);
+        ConfigTreeNode* n = Node(path);
+        std::vector<uint8_t> sel(g_keyCount, 0);
+        EXPECT_EQ(1u, n->handler(CLI_OP_IS_SELECTED, n, 0, sel.data()));
+        EXPECT_EQ(1u, n->handler(CLI_OP_SELECT, n, 1, sel.data()));
+        EXPECT_EQ(std::vector<uint8_t>(g_keyCount, 0), sel);
+    }
+}
+
+// The rows of a handler node that its table holds: a node may count more rows than the table has.
+TEST_F(HandlerTest, RowsHeldStopWhereTheTableEnds)
+{
+    const struct {
+        ConfigTreeNode* node;
+        int32_t rows;
+    } cases[] = {
+        {Node("DIGITMAP DIGITMAP"), 50},            // the node counts the 60 elements of its key
+        {Node("VIRTUAL_SERVER VIRTUAL_SERVER"), 10},
+        {Node("PHONE_BOOK PHONE_BOOK"), 100},
+        {Node("TONE DIAL_TONE"), 3},                // fewer rows than the keys hold: the node's count
+        {Node("LONG_EXCEPTION 4_LEVEL"), 20},
+        {Node("ADVANCED CODEC PACKET_TIME"), 5},    // one instance per codec
+        {Node("SIP OUTBOUND_PROXY PORT"), 1},       // a key leaf: its count
+        {Node("NET WAN IP_TYPE"), 1},
+        {cli_new_table_node(g_cliRoot, "ROUTES", cli_opt_route, -1, 9), 5},
+        {cli_new_string_node(g_cliRoot, "CODES", cli_opt_long_control_1, -1, "", 11, 25), 20},
+        {nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.rows, cli_handler_rows(c.node)) << cli_node_name(c.node);
+    }
 }
 
 TEST_F(HandlerTest, LongDistanceCodesAreUniqueAcrossLevels)

@@ -233,6 +233,19 @@ TEST(PackImage, DamagedXmlFails)
         {"<?xml version=\"1.0\"?><EncryptedData><CipherData><CipherValue>UVpQUhQAAAAAAVdbERAAABIAVUM="
          "</CipherValue></CipherData></EncryptedData>",
          "changed body byte"},
+        // Bytes the decoder would pass over: the pack itself is sound, the value around it is not.
+        {"<?xml version=\"1.0\"?><CipherValue>UVpQUhQAAAAAAVdbERAAABIAVUI=QUJD</CipherValue>",
+         "text after the padding"},
+        {"<?xml version=\"1.0\"?><CipherValue>UVpQUhQAAAAAAVdbERAAABIAVUI==</CipherValue>",
+         "padding past the last group"},
+        {"<?xml version=\"1.0\"?><CipherValue>UVpQUhQA\xc3\xa9" "AAAAAVdbERAAABIAVUI=</CipherValue>",
+         "bytes from 0x80 up between the characters"},
+        {"<?xml version=\"1.0\"?><CipherValue>UVpQUhQAAAAAAVdbERAAABIAVUI=\xff</CipherValue>",
+         "a byte from 0x80 up after the padding"},
+        {"<?xml version=\"1.0\"?><CipherValue>UVpQUhQAAAAAAVdbERAAABIAVUJ=</CipherValue>",
+         "the last character's unused bits set (decodes as the sound value)"},
+        {"<?xml version=\"1.0\"?><CipherValue>UVpQUhQAAAAAAVdbERAAABIAVUI=!</CipherValue>",
+         "a character outside the alphabet"},
     };
     for (auto& c : cases) {
         Bytes image = FromText(c.text);

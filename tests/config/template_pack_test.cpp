@@ -322,6 +322,76 @@ TEST_F(TemplatePackTest, DamagedBodiesAreRefusedAndTheBuiltInTablesStayCurrent)
     }
 }
 
+// The small body with handler nodes beside K that hold the given bytes of values each (INT nodes of
+// bytes / 4 instances), and the key "Name" of nameCount x nameSize bytes.
+Body Declaring(const std::vector<int32_t>& nodeBytes, uint32_t nameCount = 2, uint32_t nameSize = 6)
+{
+    Body body;
+    Le tree;
+    tree.str("TREE").str("/").u32(0xffffffff).u32(10023).u32(0xffffffff).u32(1).u32(1).u32(4).u32(0).u32(0).u32(1)
+        .u32((uint32_t)nodeBytes.size() + 1);
+    tree.str("K").u32(0).u32(0xffffffff).u32(0xffffffff).u32(1).u32(1).u32(4).u32(0).u32(0).u32(1).u32(0);
+    for (int32_t bytes : nodeBytes)
+        tree.str("H").u32(0xffffffff).u32(1).u32(9).u32(1).u32((uint32_t)bytes / 4).u32(4).u32(0).u32(0).u32(1).u32(0);
+    body.tree = tree.u32(1).u32(1).u32(0xffffffff).b;
+    body.keys = Le().str("KEYS").u32(2)
+                    .u32(1).str("Level").u32(0).u32(0).u32(1).u32(4).u32(1).u32(6).u32(5).u32(0).u32(3)
+                    .u32(nameCount).str("Name").u32(1).u32(0).u32(2).u32(nameSize).u32(1).u32(6).str("dflt").u32(3)
+                    .b;
+    return body;
+}
+
+// An UPDATE_LIST of n flag bytes: a longer body may declare more values.
+Bytes LongTail(size_t n)
+{
+    Bytes tail = Le().str("UPDATE_LIST").b;
+    tail.resize(tail.size() + n, 0);
+    return tail;
+}
+
+TEST_F(TemplatePackTest, DeclaredValuesAreBoundedByTheBodySize)
+{
+    const int32_t MiB = 1024 * 1024;
+    // Without a tail the bodies below are a few hundred bytes: they may declare the floor of 1 MiB,
+    // of which the key table's value area ("Level" 4 bytes, "Name" 2 x 6) takes 16.
+    struct Case {
+        const char* quirk;
+        Body body;
+        bool accepted;
+    } cases[] = {
+        {"node values and value area exactly at the floor", Declaring({MiB - 16}), true},
+        {"one byte past it (four: one more instance)", Declaring({MiB - 12}), false},
+        {"one node of 2 MiB, below the limit of a single node", Declaring({2 * MiB}), false},
+        {"sixteen nodes of 256 KiB, each small, together 4 MiB", Declaring(std::vector<int32_t>(16, MiB / 4)), false},
+        {"a key of 2 MiB in the key table", Declaring({}, 1, 2 * MiB), false},
+        {"nodes and keys each within it, together past it", Declaring({MiB / 2}, 1, MiB / 2), false},
+        {"1.2 MB of node values in a short body", Declaring({1200000}), false},
+        {"the same in a body of 20 KB, which may declare 64 x as much",
+         [] {
+             Body b = Declaring({1200000});
+             b.tail = LongTail(20000);
+             return b;
+         }(),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quirk);
+        uint8_t* image = nullptr;
+        int32_t size = 0;
+        EXPECT_EQ(c.accepted, Parse(c.body.All(), &image, &size));
+        free(image);
+        if (!c.accepted) {
+            EXPECT_EQ(nullptr, g_cliRoot);
+            EXPECT_EQ(g_builtinKeyTable, g_keyTable);
+        }
+    }
+    // The allowance: 64 bytes per body byte between the floor and the largest template file.
+    EXPECT_EQ(MiB, tpl_value_budget(100));
+    EXPECT_EQ(64 * 20000, tpl_value_budget(20000));
+    EXPECT_EQ(64 * MiB, tpl_value_budget(2 * MiB));
+    EXPECT_EQ(64 * MiB, tpl_value_budget(0x7fffffff));
+}
+
 TEST_F(TemplatePackTest, EveryTruncationOfAValidBodyIsRefused)
 {
     Bytes all = Body().All();

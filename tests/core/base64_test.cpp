@@ -87,6 +87,35 @@ TEST(Base64, DecoderStopsAtTheFirstCharacterOutsideTheAlphabet)
     EXPECT_EQ(0, Base64_DecodedLen(nullptr, 0));
 }
 
+TEST(Base64, CompleteTextHasNothingBesideItsCharacters)
+{
+    struct {
+        const char* text;
+        bool complete;
+    } cases[] = {
+        {"Zm9vYmFy", true},       // whole groups
+        {"Zm9vYg==", true},       // one byte in the last group, padded
+        {"Zm9vYmE=", true},       // two bytes, padded
+        {"Zm9vYg", true},         // the same without padding: the length says as much
+        {"Zm9vYmE", true},
+        {"Zm9vYg==Zm9v", false},  // text after the padding
+        {"Zm9vYg===", false},     // padding past the group
+        {"Zm9vYg=", false},       // padding short of the group
+        {"Zm9vYmFy=", false},     // padding after a whole group
+        {"Zm9vY", false},         // a lone last character carries no byte
+        {"Zm9vYh==", false},      // 'h' sets bits that the one byte leaves unused
+        {"Zm9vYmF=", false},      // 'F' likewise after three characters
+        {"Zm9v YmFy", false},     // a blank: callers drop white space first
+        {"Zm9v\xc3\xa9", false},
+        {"=", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.complete, Base64_IsComplete(c.text, (int)strlen(c.text))) << c.text;
+    EXPECT_FALSE(Base64_IsComplete(nullptr, 4));
+    EXPECT_TRUE(Base64_IsComplete("Zm9vYmFy", 4)); // only length characters are looked at
+}
+
 TEST(Base64, AlphabetLookups)
 {
     const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

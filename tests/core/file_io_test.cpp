@@ -466,3 +466,37 @@ TEST_F(FileIo, RemoveDeletesOnlyRegularFilesItMayWrite)
     }
     EXPECT_EQ((std::set<std::string>{"link", "ro", "pipe", "d"}), Entries());
 }
+
+TEST_F(FileIo, SameTargetIsOneRegularFileByAnyName)
+{
+    ASSERT_TRUE(WriteWholeFile("a", "x"));
+    ASSERT_TRUE(WriteWholeFile("b", "x"));
+    ASSERT_EQ(0, link("a", "hard"));
+    ASSERT_EQ(0, symlink("a", "to-a"));
+    ASSERT_EQ(0, symlink("new", "to-new")); // dangling: writing it makes "new"
+    ASSERT_EQ(0, mkdir("d", 0700));
+    ASSERT_EQ(0, mkfifo("pipe", 0600));
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"a", "a", true},
+        {"a", "./a", true},        // another spelling
+        {"a", "d/../a", true},
+        {"a", "hard", true},       // another link to the same file
+        {"to-a", "a", true},       // a symbolic link is followed
+        {"a", "b", false},
+        {"new", "./new", true},    // a file not made yet: the same name in the same directory
+        {"to-new", "new", true},   // a dangling link names the file it would make
+        {"new", "d/new", false},
+        {"a", "new", false},
+        {"/dev/null", "/dev/null", false}, // a device may take two writers
+        {"pipe", "pipe", false},
+        {"d", "d", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.same, File_SameTarget(c.a, c.b)) << c.a << " " << c.b;
+    EXPECT_FALSE(File_SameTarget(nullptr, "a"));
+}

@@ -1,19 +1,15 @@
 // Fuzz target: the profile record reader and the import onto the default template. The input is a
 // plain (unscrambled) profile pack, or a sealed or XML-wrapped one, which is verified first. The
 // default template is written once into a scratch directory and its store restored before each run.
-#include "config/cli_builtin_tree.h"
-#include "config/cli_value.h"
-#include "config/factory_defaults.h"
-#include "config/pack_document.h"
+#include "fuzz_default_template.h"
+
 #include "config/pack_image.h"
 #include "core/ptr_array.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 static PackDocument g_doc;
 static uint8_t* g_pristine;
@@ -21,23 +17,7 @@ static int32_t g_pristineSize;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    char dir[] = "/tmp/quillmere-fuzz-XXXXXX";
-    if (!mkdtemp(dir))
-        abort();
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd) || chdir(dir) != 0)
-        abort();
-    cli_init();
-    cli_build_option_tree(0, 0);
-    g_keepKeyDefs = true;
-    PackDocument_Reset(&g_doc);
-    bool ok = PackDocument_WriteDefaultTemplate(&g_doc, "default.template") &&
-              PackDocument_LoadFile(&g_doc, "default.template");
-    KeyDef_FreeList();
-    remove("default.template");
-    if (chdir(cwd) != 0 || !ok)
-        abort();
-    rmdir(dir);
+    Fuzz_LoadDefaultTemplate(&g_doc);
     g_pristineSize = g_doc.dataSize;
     g_pristine = (uint8_t*)malloc((size_t)g_pristineSize);
     if (!g_pristine)

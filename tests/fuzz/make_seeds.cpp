@@ -1,7 +1,7 @@
 // make_seeds DIR: writes the seed corpora of the fuzz targets into DIR/verify, DIR/template,
-// DIR/profile and DIR/login: the default template (sealed), two small templates of a few keys
+// DIR/profile, DIR/login and DIR/cli: the default template (sealed), two small templates of a few keys
 // and nodes (plain; the template reader's seed, so that each run is short), a profile of a few keys
-// (sealed, plain and XML-wrapped), and login tokens, all written by the program itself.
+// (sealed, plain and XML-wrapped), login tokens, all written by the program itself, and CLI text.
 #include "config/cli_builtin_tree.h"
 #include "config/cli_msg.h"
 #include "config/cli_tree.h"
@@ -103,6 +103,33 @@ static bool WriteLoginSeeds(const std::string& dir)
            File_Write((dir + "/login/user").c_str(), empty.data(), (int)empty.size());
 }
 
+// CLI text of the kinds a conversion reads: keys and handler options with and without an index, table
+// rows with empty fields, passwords, comments, unknown names, CR LF line ends and a last line
+// without a line end.
+static bool WriteCliSeeds(const std::string& dir)
+{
+    static const char kLines[] =
+        "# device 1\n"
+        "SIP OUTBOUND_PROXY PORT 5070\n"
+        "SIP   OUTBOUND_PROXY  PORT 0 5071  \r\n"
+        "NET WAN PPPOE PPPOE_ACCOUNT someone\n"
+        "NET WAN PPPOE PPPOE_PASSWORD correct horse\n"
+        "IPSEC SHARE_KEY 2 two words\n"
+        "IPSEC SHARE_KEY 1 \n"
+        "CALLER_FILTER FILTER 2 1 10.1.2.3 255.255.0.0\n"
+        "CALLER_FILTER FILTER 3 0  \n"
+        "ROUTE ROUTE 1 10.0.0.0 255.0.0.0 10.0.0.1 1\n"
+        "PHONE_BOOK PHONE_BOOK 4 (desk) () (10.0.0.9) (5060)\n"
+        "SIP NO_SUCH_NAME 1\n"
+        "SIP\n"
+        "\n"
+        "   # indented comment\n"
+        "SIP OUTBOUND_PROXY PORT abc";
+    std::string sub = dir + "/cli";
+    mkdir(sub.c_str(), 0755);
+    return File_Write((sub + "/device.cli").c_str(), kLines, (int)sizeof kLines - 1);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -132,6 +159,7 @@ int main(int argc, char** argv)
              WriteLoginSeeds(dir) &&
              WritePlain(profile, dir + "/profile/device.plain", false) && Copy(xml, dir + "/profile/device.xml");
     }
+    ok = ok && WriteCliSeeds(dir);
     PackDocument_Free(&doc);
     KeyDef_FreeList();
     cli_exit();

@@ -27,3 +27,4 @@ run fuzz_pack_verify verify
 run fuzz_template_reader template
 run fuzz_profile_import profile
 run fuzz_login_token login
+run fuzz_cli_text cli

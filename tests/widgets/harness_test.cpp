@@ -6,7 +6,11 @@
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
 
+#include "core/wx_text.h"
 #include "support/gui/gui_harness.h"
+
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
 
 using HarnessTest = GuiTest;
 
@@ -76,6 +80,67 @@ TEST_F(HarnessTest, ScriptedChooserAnswersInOrder)
     ASSERT_EQ(2u, chooser.requests.size());
     EXPECT_FALSE(chooser.requests[0].directory);
     EXPECT_EQ("/var", chooser.requests[1].defaultDir);
+}
+
+// Answers are what the desktop's chooser gives: a name typed into it is taken from the folder it started
+// in, Enter takes the proposed name there, a full path stays as it is.
+TEST_F(HarnessTest, ScriptedChooserAnswersFullPathsAsTheDesktopChooserDoes)
+{
+    ScriptedChooser chooser;
+    chooser.Choose("a.profile");
+    chooser.ChooseProposed();
+    chooser.Choose("/var/b.xml");
+    chooser.Choose("c.profile");
+    EXPECT_EQ("/tmp/a.profile", Gui_ChooseFile(nullptr, "Save", "/tmp", "x.profile", "P|*.profile", wxFD_SAVE).path);
+    EXPECT_EQ("/tmp/x.profile", Gui_ChooseFile(nullptr, "Save", "/tmp/", "x.profile", "P|*.profile", wxFD_SAVE).path);
+    EXPECT_EQ("/var/b.xml", Gui_ChooseFile(nullptr, "Save", "/tmp", "x.profile", "P|*.profile", wxFD_SAVE).path);
+    EXPECT_EQ(Text_FromWx(wxGetCwd()) + "/c.profile",
+              Text_FromWx(Gui_ChooseFile(nullptr, "Open", "", "", "P|*.profile", wxFD_OPEN).path));
+}
+
+// A request the toolkit would not take fails the test: a proposed name with a folder (the toolkit
+// asserts), a starting folder that does not exist (the desktop's file chooser starts at the root), a
+// wildcard with a description and no pattern, a filter index beyond the wildcard.
+TEST_F(HarnessTest, ScriptedChooserFailsRequestsTheToolkitWouldNotTake)
+{
+    const struct {
+        const char* dir;
+        const char* file;
+        const char* wildcard;
+        int filterIndex;
+        const char* problem;
+    } cases[] = {
+        { "/tmp", "/tmp/x.template", "T|*.template", 0, "the proposed name \"/tmp/x.template\" holds a folder" },
+        { "", "sub/x.template", "T|*.template", 0, "the proposed name \"sub/x.template\" holds a folder" },
+        { "/no/such/folder", "x.template", "T|*.template", 0, "the starting folder \"/no/such/folder\" does not exist" },
+        { "/tmp", "x", "T|*.template|All files", 0, "has a description without a pattern" },
+        { "/tmp", "x", "T|*.template||*", 0, "has an empty part" },
+        { "/tmp", "x", "T|*.template", 1, "the filter index 1 names no kind" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        ScriptedChooser chooser;
+        chooser.Cancel();
+        EXPECT_NONFATAL_FAILURE(Gui_ChooseFile(nullptr, "Save", c.dir, c.file, c.wildcard, wxFD_SAVE, c.filterIndex),
+                                c.problem);
+    }
+}
+
+TEST_F(HarnessTest, ChooserRequestsTheToolkitTakes)
+{
+    const GuiChooserRequest sound[] = {
+        { false, nullptr, "Open", "", "", "", wxFD_OPEN, 0 },
+        { false, nullptr, "Save", "/tmp", "x.template", "T|*.template|All files (*)|*", wxFD_SAVE, 1 },
+        { false, nullptr, "Save", "", "noname.profile", "P|*.profile", wxFD_SAVE, 0 },
+        { true, nullptr, "Pick", "/no/such/folder", "", "", 0, 0 }, // a directory chooser starts elsewhere
+    };
+    for (const GuiChooserRequest& r : sound) {
+        SCOPED_TRACE(Text_FromWx(r.message + " " + r.defaultDir));
+        EXPECT_EQ("", Text_FromWx(Gui_ChooserRequestProblem(r)));
+    }
+    EXPECT_EQ("/tmp", Gui_StartDir("/tmp"));
+    EXPECT_EQ(wxGetCwd(), Gui_StartDir("/no/such/folder"));
+    EXPECT_EQ(wxGetCwd(), Gui_StartDir(""));
 }
 
 TEST_F(HarnessTest, RenderToImageReadsPixels)

@@ -231,14 +231,14 @@ TEST_F(LogGridTest, RowHeightIsFittedOncePerFontChange)
     auto draw = [&]() {
         Gui_RenderToImage(200, 20, [&](wxDC& dc) {
             wxCoord w = 0, h = 0, descent = 0, leading = 0;
-            dc.GetTextExtent(Text_ToWx("這是ABC"), &w, &h, &descent, &leading, &table->m_font);
+            dc.GetTextExtent(Text_ToWx("這是ABC"), &w, &h, &descent, &leading, &table->GetCellFont());
             expected = std::max(h + descent + leading + 4, grid->GetRowMinimalAcceptableHeight());
             grid->m_renderer->Draw(*grid, *attr, dc, wxRect(0, 0, 200, 20), 0, 0, false);
         });
     };
     EXPECT_TRUE(table->m_fontChanged);
-    EXPECT_EQ(8, table->m_font.GetPointSize());
-    EXPECT_EQ(wxFONTFAMILY_TELETYPE, table->m_font.GetFamily());
+    EXPECT_EQ(8, table->GetCellFont().GetPointSize());
+    EXPECT_EQ(wxFONTFAMILY_TELETYPE, table->GetCellFont().GetFamily());
     draw();
     EXPECT_FALSE(table->m_fontChanged);
     EXPECT_EQ(expected, grid->GetDefaultRowSize());
@@ -248,7 +248,7 @@ TEST_F(LogGridTest, RowHeightIsFittedOncePerFontChange)
     draw();
     EXPECT_EQ(40, grid->GetDefaultRowSize()); // measured once, not at every draw
 
-    wxFont bigger = table->m_font;
+    wxFont bigger = table->GetCellFont();
     bigger.SetPointSize(20);
     table->SetFont(bigger);
     draw();
@@ -395,6 +395,18 @@ TEST_F(LogGridTest, ColourLegend)
     EXPECT_EQ("$$> $Y$r ABC $U$i ABC $$> $>ABC $B$w使$y字色$<設為$i該列顯示時的預設字色$<\n", Text(28));
 }
 
+// The console is no list to pick from: the newest line takes the cursor, and neither that nor moving the
+// cursor selects a row.
+TEST_F(LogGridTest, TheCursorSelectsNoRow)
+{
+    Lines(1, 3);
+    EXPECT_EQ(2, grid->GetGridCursorRow());
+    EXPECT_FALSE(grid->IsSelection());
+    grid->SetGridCursor(0, 0);
+    EXPECT_EQ(0, grid->GetGridCursorRow());
+    EXPECT_FALSE(grid->IsSelection());
+}
+
 // A subclass that takes the select-cell event through its override.
 class WatchingGrid : public C_LogGrid {
 public:
@@ -412,7 +424,7 @@ TEST_F(LogGridTest, SelectCellReachesCallbackAndOverride)
     static std::vector<int> seen;
     seen.clear();
     WatchingGrid* watching = new WatchingGrid(frame);
-    watching->m_onSelectCell = [](C_LogGrid*, wxGridEvent& event) { seen.push_back(event.GetRow()); };
+    watching->selectCell = [](void*, wxGridEvent& event) { seen.push_back(event.GetRow()); };
     watching->OutputLine("a");
     watching->OutputLine("b");
     ASSERT_FALSE(watching->rows.empty());

@@ -7,6 +7,8 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -130,19 +132,41 @@ size_t ModalScript::Pending() const
     return s_hook != nullptr ? s_hook->steps.size() : 0;
 }
 
+namespace {
+
+// The full path a desktop chooser answers for a name typed into it (or proposed by it).
+wxString ChooserPath(const GuiChooserRequest& request, const wxString& name)
+{
+    if (name.empty())
+        return name;
+    wxFileName folder = wxFileName::DirName(request.defaultDir.empty() ? wxGetCwd() : request.defaultDir);
+    folder.MakeAbsolute();
+    wxFileName path(name);
+    path.MakeAbsolute(folder.GetPath());
+    return path.GetFullPath();
+}
+
+} // namespace
+
 ScriptedChooser::ScriptedChooser()
 {
     s_chooser = this;
     m_previous = Gui_SetChooser([this](const GuiChooserRequest& request) {
         requests.push_back(request);
+        wxString problem = Gui_ChooserRequestProblem(request);
+        if (!problem.empty())
+            ADD_FAILURE() << "chooser \"" << Text_FromWx(request.message) << "\": " << Text_FromWx(problem);
         if (m_answers.empty()) {
             ADD_FAILURE() << "unexpected chooser \"" << Text_FromWx(request.message) << "\" (cancelled)";
             return GuiChooserAnswer{ false, wxString(), request.filterIndex };
         }
-        GuiChooserAnswer answer = m_answers.front();
+        Reply step = m_answers.front();
         m_answers.erase(m_answers.begin());
+        GuiChooserAnswer answer = step.answer;
         if (answer.filterIndex < 0)
             answer.filterIndex = request.filterIndex;
+        if (answer.ok)
+            answer.path = ChooserPath(request, step.proposed ? request.defaultFile : answer.path);
         return answer;
     });
 }
@@ -157,12 +181,17 @@ ScriptedChooser::~ScriptedChooser()
 
 void ScriptedChooser::Choose(const wxString& path, int filterIndex)
 {
-    m_answers.push_back(GuiChooserAnswer{ true, path, filterIndex });
+    m_answers.push_back(Reply{ GuiChooserAnswer{ true, path, filterIndex }, false });
+}
+
+void ScriptedChooser::ChooseProposed()
+{
+    m_answers.push_back(Reply{ GuiChooserAnswer{ true, wxString(), -1 }, true });
 }
 
 void ScriptedChooser::Cancel()
 {
-    m_answers.push_back(GuiChooserAnswer{ false, wxString(), -1 });
+    m_answers.push_back(Reply{ GuiChooserAnswer{ false, wxString(), -1 }, false });
 }
 
 void Gui_QueueButton(wxWindow* window, int id)

@@ -1,7 +1,8 @@
 // The harness of the GUI tests. Each GUI test executable starts the toolkit once (gui_test_main.cpp),
-// on the display that `xvfb-run -a` provides; a wx assert is a test failure, wx logging goes to stderr,
-// and no dialog ever waits for a person: every modal box or dialog is answered or driven by the test's
-// ModalScript, and one the test did not expect fails the test and is answered Cancel.
+// on the display it is given (under ctest a virtual display of its own); a wx assert is a test
+// failure, wx logging goes to stderr, and no dialog ever waits for a person: every modal box or dialog
+// is answered or driven by the test's ModalScript, and one the test did not expect fails the test and
+// is answered Cancel.
 #pragma once
 
 #include <functional>
@@ -47,7 +48,10 @@ public:
     size_t Pending() const;        // answers not used yet
 };
 
-// A chooser that answers from a queue; installed while it lives. Each request is recorded.
+// A chooser that answers from a queue; installed while it lives. Each request is recorded and checked as
+// the toolkit would take it (Gui_ChooserRequestProblem): a request the toolkit would assert on or start
+// in the wrong place fails the test. Answers are what the desktop's chooser gives: a full path, a
+// relative one taken from the folder the chooser started in (the working directory when it had none).
 class ScriptedChooser {
 public:
     ScriptedChooser();
@@ -56,12 +60,17 @@ public:
     ScriptedChooser& operator=(const ScriptedChooser&) = delete;
 
     void Choose(const wxString& path, int filterIndex = 0); // the next chooser answers this path
-    void Cancel();                                          // the next chooser is cancelled
+    void ChooseProposed(); // the next chooser answers the name it proposes, in its folder (Enter)
+    void Cancel();         // the next chooser is cancelled
 
     std::vector<GuiChooserRequest> requests; // every request, in order
 
 private:
-    std::vector<GuiChooserAnswer> m_answers;
+    struct Reply {
+        GuiChooserAnswer answer;
+        bool proposed; // answer the request's own folder and name
+    };
+    std::vector<Reply> m_answers;
     GuiChooser m_previous;
 };
 

@@ -25,7 +25,7 @@ int main(int argc, char** argv)
 
     const char* display = getenv("DISPLAY");
     if (display == nullptr || display[0] == '\0') {
-        fprintf(stderr, "GUI tests need a display: run them under xvfb-run -a (make test does)\n");
+        fprintf(stderr, "GUI tests need a display: run them under xvfb-run -a (ctest gives each one of its own)\n");
         return 2;
     }
     wxApp::SetInstance(new GuiTestApp());

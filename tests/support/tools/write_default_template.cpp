@@ -1,9 +1,10 @@
-// write_default_template [--select-all] PATH [PROFILE [KEY VALUE]...]: writes the default template (the
-// built-in key table, command tree and message tables with the values of a new factory-default store)
-// to PATH, for tests, fixtures and benchmarks, with --select-all selecting every key in it; with PROFILE also the profile of every key of that template, after
-// instance 0 of each named text key got the value given (as it is, line breaks included). The scratch store
-// "temp._ini_" is made and removed in the working directory; the key-definition file that store
-// creation normally rewrites is left alone. Exit code 0 on success.
+// write_default_template [--select-all | --select KEY]... PATH [PROFILE [KEY VALUE]...]: writes the
+// default template (the built-in key table, command tree and message tables with the values of a new
+// factory-default store) to PATH, for tests, fixtures and benchmarks, with --select-all selecting every
+// key in it and --select the named key; with PROFILE also the profile of every key of that template,
+// after instance 0 of each named text key got the value given (as it is, line breaks included). The
+// scratch store "temp._ini_" is made and removed in the working directory; the key-definition file that
+// store creation normally rewrites is left alone. Exit code 0 on success.
 #include "config/cli_builtin_tree.h"
 #include "config/cli_value.h"
 #include "config/factory_defaults.h"
@@ -12,17 +13,30 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 int main(int argc, char** argv)
 {
-    bool selectAll = argc > 1 && strcmp(argv[1], "--select-all") == 0;
-    if (selectAll) {
-        argv[1] = argv[0];
-        argv++;
-        argc--;
+    bool selectAll = false;
+    std::vector<const char*> selected; // names of the keys to select
+    while (argc > 1 && strncmp(argv[1], "--select", 8) == 0) {
+        int used = 1;
+        if (strcmp(argv[1], "--select-all") == 0) {
+            selectAll = true;
+        } else if (strcmp(argv[1], "--select") == 0 && argc > 2) {
+            selected.push_back(argv[2]);
+            used = 2;
+        } else {
+            argc = 0; // usage
+            break;
+        }
+        argv[used] = argv[0];
+        argv += used;
+        argc -= used;
     }
     if (argc < 2 || (argc > 2 && argc % 2 == 0)) {
-        fprintf(stderr, "usage: %s [--select-all] PATH [PROFILE [KEY VALUE]...]\n", argc > 0 ? argv[0] : "write_default_template");
+        fprintf(stderr, "usage: %s [--select-all | --select KEY]... PATH [PROFILE [KEY VALUE]...]\n",
+                argc > 0 ? argv[0] : "write_default_template");
         return 2;
     }
     cli_init();
@@ -32,10 +46,18 @@ int main(int argc, char** argv)
     PackDocument_Reset(&doc);
     bool ok = PackDocument_WriteDefaultTemplate(&doc, argv[1]);
     PackDocument_Free(&doc);
-    if (ok && selectAll) {
+    if (ok && (selectAll || !selected.empty())) {
         ok = PackDocument_LoadFile(&doc, argv[1]);
-        for (int key = 0; ok && key < g_keyCount; key++)
-            PackDocument_SetKeyFlag(&doc, key, 1);
+        size_t found = 0; // named keys met; a name that is no key fails the run
+        for (int key = 0; ok && key < g_keyCount; key++) {
+            bool named = false;
+            for (const char* name : selected)
+                named = named || strcmp(g_keyTable[key].name, name) == 0;
+            found += named ? 1 : 0;
+            if (named || selectAll)
+                PackDocument_SetKeyFlag(&doc, key, 1);
+        }
+        ok = ok && found == selected.size();
         ok = ok && PackDocument_WriteTemplateWithFlags(&doc, argv[1]);
         PackDocument_Free(&doc);
     }
