@@ -69,6 +69,12 @@ std::string Bytes(const wxString& text)
     return Text_FromWx(text);
 }
 
+// A file name or a reason as the console shows it: literally, never as colour codes.
+std::string Literal(const std::string& text)
+{
+    return Console_Literal(text.c_str());
+}
+
 bool IsRegularFile(const char* path)
 {
     struct stat status;
@@ -188,7 +194,7 @@ bool C_VantrelFrame::OpenTemplate(const wxString& path, bool rebuild)
     wxString loaded;
     std::string reason;
     if (LoadTemplateFile(path, &loaded, &reason)) {
-        Console_PrintfTimestamped("File[$y%s$<] loaded\n", Bytes(loaded).c_str());
+        Console_PrintfTimestamped("File[$y%s$<] loaded\n", Literal(Bytes(loaded)).c_str());
         if (ApplyOntoDefaultTemplate()) {
             if (rebuild)
                 BuildPages();
@@ -214,7 +220,8 @@ bool C_VantrelFrame::OpenTemplate(const wxString& path, bool rebuild)
         }
     }
     if (!m_loaded) {
-        Console_PrintfTimestamped("$rOpen Template[%s] Failed: %s$<\n", Bytes(path).c_str(), reason.c_str());
+        Console_PrintfTimestamped("$rOpen Template[%s] Failed: %s$<\n", Literal(Bytes(path)).c_str(),
+                                  Literal(reason).c_str());
         Gui_WarnBox("Warning", "Open Template[%s] Failed!\n%s\n", Bytes(path).c_str(), reason.c_str());
     }
     return m_loaded;
@@ -342,7 +349,7 @@ bool C_VantrelFrame::SaveAsDialog(const wxString& name, bool xml)
         return false;
     std::string path = Bytes(answer.path);
     if (path.empty()) {
-        Console_PrintfTimestamped("Bad filename %s\n", path.c_str());
+        Console_PrintfTimestamped("Bad filename %s\n", Literal(path).c_str());
         return false;
     }
     int fileKind = FileKindOf(path.c_str());
@@ -372,7 +379,8 @@ bool C_VantrelFrame::SaveAsDialog(const wxString& name, bool xml)
     }
     if (!m_loaded || !WriteFileAs(path, fileKind)) {
         const char* why = errno != 0 ? strerror(errno) : "the file cannot be written";
-        Console_PrintfTimestamped("File[$y%s$<] saved $R$yfailed$<$[: %s\n", path.c_str(), why);
+        Console_PrintfTimestamped("File[$y%s$<] saved $R$yfailed$<$[: %s\n", Literal(path).c_str(),
+                                  Literal(why).c_str());
         return false;
     }
     // A template written is the document's file from now on; a profile written over the open profile
@@ -381,7 +389,7 @@ bool C_VantrelFrame::SaveAsDialog(const wxString& name, bool xml)
         m_fileName = Text_ToWx(path);
     if (fileKind == FILE_KIND_TEMPLATE || ownFile)
         m_docChanged = false;
-    Console_PrintfTimestamped("File[$y%s$<] saved $yOK$<\n", path.c_str());
+    Console_PrintfTimestamped("File[$y%s$<] saved $yOK$<\n", Literal(path).c_str());
     return true;
 }
 
@@ -426,12 +434,13 @@ bool C_VantrelFrame::ImportProfile()
     if (!answer.ok)
         return false;
     std::string path = Bytes(answer.path);
-    Console_PrintfTimestamped("Import Profile[$y%s$<]\n", path.c_str());
+    Console_PrintfTimestamped("Import Profile[$y%s$<]\n", Literal(path).c_str());
     int size = 0;
     std::string reason;
     uint8_t* image = LoadPack(path, &size, &reason);
     if (image == nullptr && reason != kNotAPack) {
-        Console_PrintfTimestamped("$rLoad Profile[%s] failed: %s$<\n", path.c_str(), reason.c_str());
+        Console_PrintfTimestamped("$rLoad Profile[%s] failed: %s$<\n", Literal(path).c_str(),
+                                  Literal(reason).c_str());
         return false;
     }
     if (image == nullptr || memcmp(image, PACK_MAGIC_PROFILE, PACK_MAGIC_SIZE) != 0)
@@ -440,7 +449,8 @@ bool C_VantrelFrame::ImportProfile()
         reason = kDamaged;
     if (!reason.empty()) {
         free(image);
-        Console_PrintfTimestamped("$rBad Profile[%s]: %s$<\n", path.c_str(), reason.c_str());
+        Console_PrintfTimestamped("$rBad Profile[%s]: %s$<\n", Literal(path).c_str(),
+                                  Literal(reason).c_str());
         return false;
     }
     // The pages' edits are read back first, so that the import keeps every value it does not set.
@@ -455,13 +465,13 @@ bool C_VantrelFrame::ImportProfile()
     int result = PackDocument_ApplyProfile(&m_doc, image, size, m_doc.keyFlags);
     bool ok = result == PROFILE_APPLY_UNCHANGED || result == PROFILE_APPLY_CHANGED;
     if (ok) {
-        Console_PrintfTimestamped("Profile[$y%s$<] import OK\n", path.c_str());
+        Console_PrintfTimestamped("Profile[$y%s$<] import OK\n", Literal(path).c_str());
         bool selectionChanged = saved == nullptr || m_doc.keyFlags == nullptr || g_keyCount <= 0 ||
                                 memcmp(saved, m_doc.keyFlags, flagBytes) != 0;
         if (result == PROFILE_APPLY_CHANGED || selectionChanged)
             m_docChanged = true;
     } else {
-        Console_PrintfTimestamped("$rBad Profile[%s]: %s$<\n", path.c_str(),
+        Console_PrintfTimestamped("$rBad Profile[%s]: %s$<\n", Literal(path).c_str(),
                                   result == PROFILE_APPLY_NO_MEMORY ? "out of memory"
                                                                     : "the profile does not fit the template");
         if (saved != nullptr && m_doc.keyFlags != nullptr && g_keyCount > 0)

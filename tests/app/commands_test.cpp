@@ -4,6 +4,7 @@
 #include "round_trip_fixture.h"
 
 #include "app/setting_dir_dialog.h"
+#include "widgets/gui_util.h"
 #include "widgets/tftp_log_frame.h"
 
 #include <spawn.h>
@@ -165,6 +166,25 @@ TEST_F(CommandsTest, TheStatusLineShowsThePageTitleAfterARebuild)
     std::string page = Text_FromWx(m_frame->m_notebook->GetPageText(2));
     EXPECT_EQ(page + ": " + cli_node_description(Node("/" + page)), status());
     Command(CMD_ALIAS_NAMES);
+}
+
+// A file's name is outside text: the console shows it as it is, a "$" in it never read as a colour code.
+TEST_F(CommandsTest, FileNamesWithDollarsAreShownAsTheyAre)
+{
+    OpenDefault();
+    const char* name = "a$r$B$[b.template";
+    ASSERT_TRUE(WriteWholeFile(name, ReadWholeFile(DEFAULT_TEMPLATE_FILE)));
+    {
+        ScriptedChooser chooser;
+        chooser.Choose(name);
+        Command(CMD_OPEN_TEMPLATE);
+        chooser.Choose(name);
+        Command(CMD_SAVE_TEMPLATE);
+    }
+    ASSERT_TRUE(m_frame->m_loaded);
+    std::string shown = Text_FromWx(Util_GetCurrentDir()) + "/a$$r$$B$$[b.template"; // the chooser's full path
+    EXPECT_TRUE(Logged("File[$y" + shown + "$<] loaded")) << ::testing::PrintToString(console->lines);
+    EXPECT_TRUE(Logged("File[$y" + shown + "$<] saved $yOK$<"));
 }
 
 TEST_F(CommandsTest, TheAboutBoxShowsNameAndVersion)

@@ -54,9 +54,9 @@ int CountOf(const std::vector<std::string>& lines, const std::string& line)
 // The text that the console draws of a coded line: its pieces, without the codes.
 std::string Visible(const std::string& coded)
 {
+    auto measure = [](const wxString& text, const wxFont&) { return static_cast<int>(text.length()); };
     MarkupLayout layout = Markup_Layout(wxRect(0, 0, 4000, 20), *wxBLACK, *wxWHITE, coded.c_str(), nullptr, 0, 0,
-                                        -1, -1, *wxNORMAL_FONT,
-                                        [](const wxString& text, const wxFont&) { return static_cast<int>(text.length()); });
+                                        -1, -1, *wxNORMAL_FONT, measure);
     std::string text;
     for (const MarkupOp& op : layout.ops) {
         if (op.kind == MARKUP_OP_PIECE)

@@ -52,7 +52,8 @@ TEST_F(ReadBackTest, ARefusedValueIsMarkedExplainedAndReported)
         EXPECT_TRUE(field->IsRefused());
         EXPECT_EQ(Item_RefusedTextColour(), field->GetForegroundColour());
         EXPECT_EQ(Item_RefusedBackgroundColour(), field->GetBackgroundColour());
-        std::string said = std::string(c.path) + " [" + c.typed + "] refused: " + c.reason + "; it keeps [" + stored + "]";
+        std::string said =
+            std::string(c.path) + " [" + c.typed + "] refused: " + c.reason + "; it keeps [" + stored + "]";
         EXPECT_EQ(said, Text_FromWx(m_frame->GetStatusBar()->GetStatusText(0)));
         EXPECT_EQ(1, m_frame->m_refusals);
         ASSERT_EQ(1u, console->lines.size());
@@ -144,7 +145,8 @@ TEST_F(ReadBackTest, ARefusedGridCellIsReportedByItsRow)
     m_frame->UpdateDataFromControls();
     EXPECT_EQ(stored, Value(OPT_GRID, 2));
     ASSERT_EQ(1u, console->lines.size());
-    EXPECT_EQ("$r" OPT_GRID " row 2$< [" + typed + "\xC3\xA9] refused: longer than 60 bytes; it keeps [$y" + stored + "$<]",
+    EXPECT_EQ("$r" OPT_GRID " row 2$< [" + typed + "\xC3\xA9] refused: longer than 60 bytes; it keeps [$y" + stored +
+                  "$<]",
               Bare(console->lines[0]));
     EXPECT_EQ(Item_RefusedTextColour(), grid->GetCellTextColour(2, 0));
     EXPECT_NE(Item_RefusedTextColour(), grid->GetCellTextColour(1, 0));
