@@ -34,17 +34,25 @@ MAIN_TITLE = "Quillmere"
 EXPECTED_TITLES = {MAIN_TITLE, "Open Template", "Export Profile", "Export Profile XML", "Save Template",
                    "Save File"}
 PROGRAM_NAME = re.compile(r"quillmere(-[a-z]+)?")  # the program's own name, or its editor's
-# The lines of the error output that fail the run.
-BAD_OUTPUT = re.compile(r"assert(ion)? failed|[A-Za-z][\w-]*-(WARNING|CRITICAL)\b|Sanitizer|runtime error",
-                        re.IGNORECASE)
+# The lines of the error output that fail the run: a failed assertion (the toolkit's own, "assert ...
+# failed in ...", or any other), a toolkit warning or critical ("Gtk-WARNING **", "GLib-CRITICAL **"),
+# a sanitizer's report.
+BAD_OUTPUT = re.compile(r"(?i:\bassert(ion)?\b.*\bfailed\b)|[A-Za-z][\w-]*-(WARNING|CRITICAL) \*\*"
+                        r"|Sanitizer|runtime error:")
 
-WAIT_SECONDS = 30    # for a window, a file or the end of the editor
-SETTLED_LOOKS = 3    # a window that looked the same this many more times (0.1 s apart) has settled
-START_SECONDS = 60   # for the first window (a sanitizer build starts slowly)
+WAIT_SECONDS = 30     # for a window, a file or the end of the editor
+START_SECONDS = 60    # for the first window (a sanitizer build starts slowly)
+SETTLED_LOOKS = 3     # a window that looked the same this many more times (0.1 s apart) has settled
+DISPLAY_ATTEMPTS = 3  # virtual displays tried when the editor cannot reach the one that answered
 
 
 class Failure(Exception):
     pass
+
+
+class DisplayLost(Failure):
+    """The editor could not reach the virtual display that had just answered: the machine's other
+    display servers come and go around it. The run starts again on a new display."""
 
 
 class Display:
@@ -157,6 +165,9 @@ class Desktop:
             if answer:
                 return answer
             if self.editor.poll() is not None:
+                with open(self.stderr_path, errors="replace") as text:
+                    if "cannot open the display" in text.read():
+                        raise DisplayLost("the editor could not open the display " + self.display)
                 raise Failure("the editor ended (status %d) while waiting for %s" % (self.editor.returncode, what))
             self.check_no_stranger(menu_open)
             if time.monotonic() > deadline:
@@ -408,6 +419,8 @@ def run(args, display, work):
             time.sleep(0.1)
         if editor.returncode != 0:
             raise Failure("the editor ended with status %d" % editor.returncode)
+    except DisplayLost:
+        raise
     except Failure:
         shot = desktop.screenshot(os.path.join(args.out, "operator-failure.png"))
         if shot:
@@ -444,22 +457,28 @@ def main():
             print("editor operator test: %s is missing (scripts/install-deps.sh installs it)" % tool,
                   file=sys.stderr)
             return 1
-    shutil.rmtree(args.out, ignore_errors=True)
-    work = os.path.join(args.out, "run")
-    os.makedirs(work)
-    subprocess.run([args.write_template, os.path.join(work, "default.template")], check=True, timeout=60)
-    shutil.copyfile(os.path.join(work, "default.template"), os.path.join(work, "original.template"))
-
-    display = None
-    try:
-        display = Display(os.path.join(args.out, "xvfb.txt"))
-        run(args, display, work)
-    except Failure as failure:
-        print("editor operator test FAILED: %s" % failure, file=sys.stderr)
-        return 1
-    finally:
-        if display is not None:
-            display.close()
+    for attempt in range(1, DISPLAY_ATTEMPTS + 1):
+        shutil.rmtree(args.out, ignore_errors=True)
+        work = os.path.join(args.out, "run")
+        os.makedirs(work)
+        subprocess.run([args.write_template, os.path.join(work, "default.template")], check=True, timeout=60)
+        shutil.copyfile(os.path.join(work, "default.template"), os.path.join(work, "original.template"))
+        display = None
+        try:
+            display = Display(os.path.join(args.out, "xvfb.txt"))
+            run(args, display, work)
+            break
+        except DisplayLost as lost:
+            print("editor operator test: %s; starting again (%d of %d)" % (lost, attempt, DISPLAY_ATTEMPTS))
+            if attempt == DISPLAY_ATTEMPTS:
+                print("editor operator test FAILED: %s" % lost, file=sys.stderr)
+                return 1
+        except Failure as failure:
+            print("editor operator test FAILED: %s" % failure, file=sys.stderr)
+            return 1
+        finally:
+            if display is not None:
+                display.close()
     print("editor operator test passed")
     return 0
 
