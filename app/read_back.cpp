@@ -101,13 +101,19 @@ std::string StoreText(ConfigTreeNode* node, int instance, const std::string& tex
         snprintf(reason, sizeof reason, "longer than %d bytes", width);
         return reason;
     }
+    // g_cliError keeps the last refusal's id: it is put back unless this text brought a new one.
+    int32_t previous = g_cliError;
     g_cliError = 0;
-    if (cli_node_set_text(node, instance, text.c_str()) || text == cli_node_text(node, instance))
+    bool stored = cli_node_set_text(node, instance, text.c_str()) != 0;
+    int32_t error = g_cliError;
+    if (error == 0)
+        g_cliError = previous;
+    if (stored || text == cli_node_text(node, instance))
         return "";
-    if (g_cliError == 0)
+    if (error == 0)
         return "not a value this option takes";
-    std::string reason = cli_msg_text(g_cliError);
-    if (g_cliError == CLI_MSG_OUT_OF_RANGE && cli_node_kind(node) == CLI_KIND_KEY &&
+    std::string reason = cli_msg_text(error);
+    if (error == CLI_MSG_OUT_OF_RANGE && cli_node_kind(node) == CLI_KIND_KEY &&
         cli_key_valid(node->keyIndex) && g_keyTable[node->keyIndex].hasRange != 0) {
         char range[64];
         snprintf(range, sizeof range, " (%d - %d)", g_keyTable[node->keyIndex].minValue,
