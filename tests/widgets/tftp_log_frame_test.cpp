@@ -125,6 +125,25 @@ TEST_F(TftpLogFrameTest, PickedDaysLoadTheirLogOrKeepTheLastCounters)
     EXPECT_EQ(Wx("[" + logDir + "] does not exist"), script.seen[0].message);
 }
 
+// A day whose file is there but is no regular file (here a directory) is refused with that reason and
+// the file's path, not reported as missing.
+TEST_F(TftpLogFrameTest, ADayThatIsNoRegularFileIsRefusedWithTheReason)
+{
+    WriteDay(logDir, "260305", kFixture);
+    ASSERT_EQ(0, mkdir((logDir + "/tftpd-260306.log").c_str(), 0700));
+    OpenWithoutToday(logDir);
+    PickDay(5, wxDateTime::Mar, 2026);
+    ASSERT_EQ(4, Rows());
+
+    ModalScript script;
+    script.Answer(wxID_OK);
+    PickDay(6, wxDateTime::Mar, 2026);
+    EXPECT_EQ(0, Rows());
+    EXPECT_EQ(kFixtureCounters, Counters());
+    ASSERT_EQ(1u, script.seen.size());
+    EXPECT_EQ(Wx("[" + logDir + "/tftpd-260306.log] not a regular file"), script.seen[0].message);
+}
+
 TEST_F(TftpLogFrameTest, ReLoadReadsTheDayAgainFromTheNewDirectory)
 {
     const std::string otherDir = scratch.file("other logs");
