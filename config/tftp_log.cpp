@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
@@ -273,6 +274,12 @@ bool C_TftpLogData::Load()
     }
     // Only a regular file is read: a FIFO or a device (a link to /dev/zero) would stall the window.
     FILE* f = File_OpenRegular(Text_FromWx(TftpLog_FilePath(directory, day)).c_str(), &readError);
+    struct stat st;
+    if (f != nullptr && (fstat(fileno(f), &st) != 0 || st.st_size > TFTPLOG_FILE_MAX)) {
+        readError = FILE_READ_TOO_LARGE;
+        fclose(f);
+        f = nullptr;
+    }
     if (f == nullptr) {
         missing = true;
         return false;

@@ -12,6 +12,9 @@
 enum {
     TFTPLOG_LINE_MAX = 64 * 1024 // characters of a line that are read; the rest of a longer one is skipped
 };
+// A day's file above this size is refused before it is read: the cap the program puts on every file it
+// takes in whole (templates and profiles have the same), which bounds the memory a day can take.
+constexpr int64_t TFTPLOG_FILE_MAX = 64 * 1024 * 1024;
 
 // One transfer, one row of the transfer grid; the fields in column order, all empty when made.
 class C_TftpLogEntry {
@@ -65,7 +68,7 @@ public:
     // so). True when the file was read: the entries and counters are then the file's. False, with no
     // entries, the counters of the last successful load, the missing flag set and the reason in
     // readError, when the file is missing, is no regular file (a directory, a FIFO, a device: nothing
-    // is ever read from those) or cannot be read to its end.
+    // is ever read from those), is larger than TFTPLOG_FILE_MAX or cannot be read to its end.
     bool Load();
     // Reads a day's lines from an open stream into the entries and recounts, as Load does with the
     // day's file. Lines end at CR, LF or CR LF and are read whole, however long; a line keeps its first

@@ -198,21 +198,26 @@ TEST_F(TftpLogTest, AClientChosenFileNameCannotForgeALine)
     EXPECT_EQ((std::vector<int32_t>{ 1, 0, 0, 0, 1, 0 }), Counters(data));
 }
 
-// Nothing but a regular file is read: a FIFO without a writer would block the open, a link to an endless
-// device would be read for ever. Each load runs in a child that must be done within its deadline.
-TEST_F(TftpLogTest, NoRegularFileIsRefusedWithoutWaiting)
+// Nothing but a regular file of at most TFTPLOG_FILE_MAX bytes is read: a FIFO without a writer would
+// block the open, a link to an endless device would be read for ever, and a huge file would take memory
+// without bound. Each load runs in a child that must be done within its deadline.
+TEST_F(TftpLogTest, OnlyARegularFileWithinTheCapIsReadWithoutWaiting)
 {
     mkdir("logs", 0700);
     ASSERT_EQ(0, mkfifo("logs/tftpd-260301.log", 0600));
     ASSERT_EQ(0, symlink("/dev/zero", "logs/tftpd-260302.log"));
     ASSERT_EQ(0, mkdir("logs/tftpd-260303.log", 0700));
+    ASSERT_TRUE(WriteWholeFile("logs/tftpd-260304.log", ""));
+    ASSERT_EQ(0, truncate("logs/tftpd-260304.log", TFTPLOG_FILE_MAX + 1)); // sparse: no disk used
     struct Case {
         const char* day;
+        int error;
         const char* why;
     } cases[] = {
-        { "260301", "a FIFO without a writer" },
-        { "260302", "a link to /dev/zero" },
-        { "260303", "a directory" },
+        { "260301", FILE_READ_NOT_REGULAR, "a FIFO without a writer" },
+        { "260302", FILE_READ_NOT_REGULAR, "a link to /dev/zero" },
+        { "260303", FILE_READ_NOT_REGULAR, "a directory" },
+        { "260304", FILE_READ_TOO_LARGE, "a file above the cap" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -222,7 +227,7 @@ TEST_F(TftpLogTest, NoRegularFileIsRefusedWithoutWaiting)
             bool loaded = data.Load();
             return !loaded && data.missing && data.entries.Count() == 0 ? data.readError : 100;
         });
-        EXPECT_EQ(FILE_READ_NOT_REGULAR, status);
+        EXPECT_EQ(c.error, status);
     }
 }
 
