@@ -1,6 +1,6 @@
-// The application object: the editor's start-up on the toolkit and its exit. The choice between batch
-// mode and the editor is made by the program's entry before the toolkit starts, so the application object
-// only ever starts the editor.
+// The application object: the editor's start-up on the toolkit and its exit. Batch conversions never come
+// here: they run in the program's entry on wxBase (app/main.cpp), and only the editor's own program
+// (app/editor_main.cpp) makes this object.
 #pragma once
 
 #include <wx/app.h>

@@ -1,25 +1,62 @@
-// The program's entry. With any argument it runs one batch conversion on wxBase alone and ends with that
-// conversion's exit code; no display is needed and no window is made. Without arguments it starts the
-// editor on the full toolkit, which needs a display (without one it says so and ends with a
-// non-zero code).
-#include "app/application.h"
+// The program's entry, on wxBase alone. With any argument it runs one batch conversion and ends with that
+// conversion's exit code: no display is needed and no GUI library is loaded. Without arguments it hands
+// over to the editor, a program of its own kept in the same directory as this one (quillmere-editor),
+// with the same arguments and environment; when that program cannot be started it says so in one line
+// on stderr and ends with 255, as the editor does when it finds no display.
 #include "config/batch.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
 #include <wx/init.h>
+
+namespace {
+
+const char EDITOR_NAME[] = "quillmere-editor";
+const int EXIT_NO_EDITOR = 255;
+
+// The editor's path: in the directory of this program's own file, symbolic links resolved, so a link to
+// the program from elsewhere (a bin directory on PATH) still finds it. Answers false with the reason when
+// the program's own file cannot be named.
+bool EditorPath(std::string* path, std::string* reason)
+{
+    std::vector<char> buf(256);
+    for (;;) {
+        ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) {
+            *reason = std::string("cannot find this program's own file: /proc/self/exe: ") + strerror(errno);
+            return false;
+        }
+        if ((size_t)n < buf.size()) {
+            std::string self(buf.data(), (size_t)n);
+            *path = self.substr(0, self.rfind('/') + 1) + EDITOR_NAME;
+            return true;
+        }
+        buf.resize(buf.size() * 2); // the name filled the buffer: it may have been cut
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2) {
-        wxInitializer init(argc, argv);
-        if (!init.IsOk()) {
-            fprintf(stderr, "quillmere: cannot start the runtime library\n");
-            return 1;
+    if (argc < 2) {
+        std::string path;
+        std::string reason;
+        if (EditorPath(&path, &reason)) {
+            execv(path.c_str(), argv); // answers only on failure
+            reason = path + ": " + strerror(errno);
         }
-        Batch_Run(argc, argv); // ends the process
+        fprintf(stderr, "quillmere: cannot start the editor: %s\n", reason.c_str());
+        return EXIT_NO_EDITOR;
     }
-    // The application object is made here, not by a factory registered before main: a registered factory
-    // would also be used by the batch start-up above and would start the GUI toolkit there.
-    wxApp::SetInstance(new C_VantrelApp());
-    return wxEntry(argc, argv);
+    wxInitializer init(argc, argv);
+    if (!init.IsOk()) {
+        fprintf(stderr, "quillmere: cannot start the runtime library\n");
+        return 1;
+    }
+    Batch_Run(argc, argv); // ends the process
 }

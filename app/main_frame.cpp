@@ -10,6 +10,8 @@
 #include "widgets/log_grid.h"
 #include "widgets/tftp_log_frame.h"
 
+#include <cstdio>
+#include <string>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
@@ -163,7 +165,11 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
 
 C_VantrelFrame::~C_VantrelFrame()
 {
-    g_appCfg.Save();
+    // The console view goes with this window: a settings file that cannot be written is told on stderr.
+    std::string why;
+    if (!g_appCfg.Save(&why))
+        fprintf(stderr, "quillmere: %s: cannot write the settings: %s\n", Text_FromWx(AppCfg::GetFilePath()).c_str(),
+                why.c_str());
     // From here on console calls do nothing: the console view goes with the window's children once this
     // body has run, and nothing may write to it while they are torn down.
     if (g_mainFrame == this)

@@ -21,17 +21,6 @@ ConfigTreeNode* ChildAt(ConfigTreeNode* node, int i)
     return static_cast<ConfigTreeNode*>(PtrArray_Get(&node->children, i));
 }
 
-// The first show-list entry whose key is the path, exactly; null when none is.
-const ShowListEntry* FindEntry(const char* path)
-{
-    for (int i = 0; i < PtrArray_Count(&g_showList); i++) {
-        const ShowListEntry* entry = static_cast<const ShowListEntry*>(PtrArray_Get(&g_showList, i));
-        if (entry != nullptr && entry->key != nullptr && strcmp(entry->key, path) == 0)
-            return entry;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -71,7 +60,7 @@ bool Page_IsHiddenByMajorFilter(ConfigTreeNode* node)
         return true;
     if (node == g_cliRoot || node->parent == nullptr || PtrArray_Count(&g_showList) == 0)
         return false;
-    const ShowListEntry* entry = FindEntry(Page_GetItemPath(node));
+    const ShowListEntry* entry = ShowList_Find(Page_GetItemPath(node));
     return entry == nullptr || entry->visible == 0;
 }
 
@@ -105,15 +94,19 @@ void Page_ApplyMajorFilter(ConfigTreeNode* node)
 
 const char* Page_GetDisplayName(ConfigTreeNode* node)
 {
-    // Without a show list there are no aliases: the tree names stand.
-    if (g_showAliasNames && PtrArray_Count(&g_showList) > 0)
-        return Page_LookupAliasName(node);
+    // Without a show list there are no aliases, and a node the list does not name keeps its tree name
+    // (seen while all entries are shown).
+    if (g_showAliasNames && PtrArray_Count(&g_showList) > 0) {
+        const char* alias = Page_LookupAliasName(node);
+        if (alias[0] != '\0')
+            return alias;
+    }
     return cli_node_name(node);
 }
 
 const char* Page_LookupAliasName(ConfigTreeNode* node)
 {
-    const ShowListEntry* entry = FindEntry(Page_GetItemPath(node));
+    const ShowListEntry* entry = ShowList_Find(Page_GetItemPath(node));
     if (entry == nullptr)
         return "";
     if (entry->value != nullptr && entry->value[0] != '\0')

@@ -28,7 +28,7 @@ void Page_ApplyMajorFilter(ConfigTreeNode* node);
 bool Page_IsHiddenByMajorFilter(ConfigTreeNode* node);
 
 // The node's tree name, or, while aliases are shown and the show list is not empty, its alias
-// (Page_LookupAliasName). The text belongs to the tree or the show list.
+// (Page_LookupAliasName) when the list names the node. The text belongs to the tree or the show list.
 const char* Page_GetDisplayName(ConfigTreeNode* node);
 // The first show-list entry with the node's item path: its alias, or the node's name when the entry
 // has none; "" when no entry matches.

@@ -1,11 +1,13 @@
 #include "app/setting_dir_dialog.h"
 
+#include <string>
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
 #include "app/dialog_kit.h"
 #include "app/main_frame.h"
 #include "config/app_settings.h"
+#include "core/line_sink.h"
 #include "core/wx_text.h"
 #include "widgets/tftp_log_frame.h"
 
@@ -94,7 +96,9 @@ void C_VantrelDirDialog::OnOk(wxCommandEvent&)
         C_TftpLogFrame* log = g_mainFrame != nullptr ? g_mainFrame->m_tftpLog : nullptr;
         if (log != nullptr)
             log->SetLogDir(g_appCfg.GetString(APPCFG_TFTP_DIR));
-        g_appCfg.Save();
+        std::string why;
+        if (!g_appCfg.Save(&why))
+            Console_PrintfTimestamped("$rCannot write the settings [%s]: %s$<\n", APP_SETTINGS_FILE, why.c_str());
     }
     Finish(DIR_DLG_ACCEPTED);
 }

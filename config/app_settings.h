@@ -4,12 +4,14 @@
 
 #include "core/ptr_array.h"
 
+#include <cstdio>
+#include <string>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 // One show-list entry: one zeroed heap block holding the record and its two texts, freed whole.
 struct ShowListEntry {
-    unsigned char visible; // 0 when the line began with "#" or a hidden entry's key is a prefix of ours
+    unsigned char visible; // 0 when the line began with "#" or a hidden entry covers our key (ShowList_Read)
     char* key;             // the item path, points into the block
     char* value;           // the alias, points into the block; "" when the line had none
 };
@@ -28,18 +30,32 @@ enum {
     APPCFG_COUNT = 2
 };
 
-// The settings object. Nothing is read before Load; Save writes only after a load.
+enum {
+    APPCFG_FILE_MAX = 1024 * 1024 // bytes of a settings file that is read; a larger one is left alone
+};
+
+// The settings object. Nothing is read before Load; Save writes only after a load. Reading and writing
+// never log, assert or open a box: what the file holds is read as far as it is sound, and a file that
+// cannot be written is answered with the reason, for the caller to report.
 class AppCfg {
 public:
     AppCfg();
     ~AppCfg();
 
-    static wxString GetFilePath();
+    static wxString GetFilePath(); // the working directory's "s_app_cfg.ini"
 
-    void Load();
-    void Save();
+    void Load(); // marks the object loaded, then ReadFile
+    // WriteFile; false, with the reason in *reason when given, when the file could not be written.
+    bool Save(std::string* reason = nullptr);
+    // Reads both settings from the file: a setting the file does not give (no file, a file that is no
+    // regular file or larger than APPCFG_FILE_MAX, a damaged line) takes its default.
     void ReadFile();
-    void WriteFile();
+    // Writes both settings into the file, keeping every other line of it as it was (comments, other
+    // keys and groups, damaged lines); a file whose text would not change is not touched. The file is
+    // replaced whole or not at all, and no temporary file is left. True with nothing done before a
+    // load; false, with the reason, when the file is no regular file, is larger than APPCFG_FILE_MAX or
+    // cannot be read (it is then left alone), or cannot be written.
+    bool WriteFile(std::string* reason = nullptr);
 
     wxString GetString(int i) const;
     int GetInt(int i) const;
@@ -63,6 +79,18 @@ extern AppCfg g_appCfg;
 extern PtrArray g_showList;    // of ShowListEntry*, owns its entries
 extern PtrArray g_hiddenPages; // pages of hidden top-level nodes (filled by the editor)
 
+// The settings file's text, in wxFileConfig's form: "key=value" lines, the settings at the top level
+// (before the first "[group]" line), ";" and "#" comment lines; a value in quotes when it begins with a
+// blank or a quote, with backslash escapes (\n \r \t \\ \"). Lines end at CR, LF or CR LF. A damaged
+// line (no "=", an empty key, a "[" without "]") counts as nothing.
+// Reads the value of a top-level key; when the key is there more than once, its last line counts. False
+// when the text has no such key.
+bool AppCfgText_Read(const std::string& text, const char* key, std::string* value);
+// The text with a top-level key set to the value: the line that counts is rewritten (kept as it was when
+// it holds that value already); a missing key is added behind the last top-level entry, else before the
+// first group, else at the end. Every other line stays as it was; lines end with LF.
+std::string AppCfgText_Update(const std::string& text, const char* key, const std::string& value);
+
 #define APP_SETTINGS_FILE "s_app_cfg.ini"
 #define APP_SHOW_LIST_FILE "show.txt"
 #define APP_TFTP_WORK_DIR "./tftp_log"
@@ -71,13 +99,30 @@ extern PtrArray g_hiddenPages; // pages of hidden top-level nodes (filled by the
 // Creates "./tftp_log" and "./profile" when they are missing; errors are ignored.
 void App_CreateWorkDirs();
 
-// Reads "show.txt" into g_showList (which it initialises, also when the file is missing) and
-// spreads the hidden marks: a hidden entry hides every entry whose key begins with its key.
+enum {
+    SHOW_LINE_PIECE = 1022 // characters of a show-list line taken as one line; the rest is a line of its own
+};
+
+// Reads "show.txt" into g_showList (ShowList_Read); a missing file, or anything but a regular file (a
+// FIFO, a device, a directory: nothing is read from those), gives an empty list.
 void ShowList_Load();
+// Empties g_showList and reads it anew from an open stream (null: an empty list). Lines end at CR, LF
+// or CR LF and are taken in pieces of SHOW_LINE_PIECE characters. Each line is parsed (ShowList_ParseLine);
+// then every hidden entry hides every entry whose key it covers, whatever the order of the lines: the
+// same key, or one that goes on behind it at a path boundary (the hidden key ends with "/", or the other
+// goes on with one), so "#/CALL" hides "/CALL" and "/CALL/X", never "/CALLER_FILTER". Takes time
+// linear in the size of the list.
+void ShowList_Read(FILE* f);
 // Empties g_showList, freeing its entries.
 void ShowList_Free();
-// Parses one line in place and appends its entry; false for a null or empty line or when the entry
-// cannot be made or appended.
+// Parses one line in place and appends its entry: a "#" as the very first character marks it hidden;
+// the key is the text up to the first blank and the alias the rest, both without blanks at their ends.
+// Only the ASCII blank and tab are blanks (a line end left at the end is dropped too); bytes from 128
+// up are text. False for a null or empty line, a line of blanks, or when the entry cannot be made or
+// appended.
 bool ShowList_ParseLine(char* line);
 // A new entry, or null for a null or empty key or when memory runs out. Free it with free().
 ShowListEntry* ShowList_NewEntry(const char* key, const char* alias, int visible);
+// The first entry of the list (as ShowList_ParseLine appended them) whose key is exactly this one;
+// null when there is none. Constant time.
+const ShowListEntry* ShowList_Find(const char* key);

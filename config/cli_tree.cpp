@@ -70,9 +70,12 @@ InternedName* cli_find_name(const char* text)
 {
     if (text == nullptr)
         return nullptr;
+    // Names that differ in length never compare equal (the folding keeps every byte a byte), so the
+    // pool of a whole tree is scanned by length first.
+    size_t length = strlen(text);
     for (int i = 0; i < g_cliNamePool.count; i++) {
         InternedName* name = static_cast<InternedName*>(g_cliNamePool.items[i]);
-        if (name != nullptr && cli_name_cmp(name->text, text) == 0)
+        if (name != nullptr && static_cast<size_t>(name->length) == length && cli_name_cmp(name->text, text) == 0)
             return name;
     }
     return nullptr;
@@ -355,6 +358,19 @@ int cli_prefix_match(const char* name, int32_t nameLen, const char* typed, int32
     return typedLen == nameLen ? 1 : -1;
 }
 
+// cli_prefix_match of a name, folded to upper case, against typed text already folded: the name is read
+// in place, as far as the typed text goes, rather than copied for every child.
+static int prefix_match_upper(const InternedName* name, const char* typed, int32_t typedLen)
+{
+    if (typedLen > name->length)
+        return 0;
+    for (int32_t i = 0; i < typedLen; i++) {
+        if (ascii_upper(name->text[i]) != typed[i])
+            return 0;
+    }
+    return typedLen == name->length ? 1 : -1;
+}
+
 int cli_find_child(ConfigTreeNode* node, const char* typed, PtrArray* out)
 {
     if (out != nullptr)
@@ -367,9 +383,7 @@ int cli_find_child(ConfigTreeNode* node, const char* typed, PtrArray* out)
         ConfigTreeNode* child = static_cast<ConfigTreeNode*>(node->children.items[i]);
         if (child == nullptr || child->name == nullptr || child->name->text == nullptr)
             continue;
-        char have[CLI_NAME_MAX + 1];
-        copy_upper(have, child->name->text);
-        int match = cli_prefix_match(have, child->name->length, want, wantLen);
+        int match = prefix_match_upper(child->name, want, wantLen);
         if (match == 1) {
             if (out != nullptr) {
                 PtrArray_Clear(out, false);

@@ -665,6 +665,38 @@ static void FreeRecords(PtrArray* list)
     PtrArray_Destroy(list, true);
 }
 
+// A profile's records ordered by name, and by their place in the file among equal names, so that a
+// binary search finds the first record of a name, as a scan in file order would.
+struct RecordByName {
+    const ProfileRecord* rec;
+    int32_t place;
+};
+
+static int CompareRecordsByName(const void* a, const void* b)
+{
+    const RecordByName* x = (const RecordByName*)a;
+    const RecordByName* y = (const RecordByName*)b;
+    int byName = strcmp(x->rec->name, y->rec->name);
+    if (byName != 0)
+        return byName;
+    return x->place < y->place ? -1 : (x->place > y->place ? 1 : 0);
+}
+
+// The first record of the name in file order, or null.
+static const ProfileRecord* FindRecord(const RecordByName* index, int32_t count, const char* name)
+{
+    int32_t low = 0;
+    int32_t high = count;
+    while (low < high) {
+        int32_t mid = low + (high - low) / 2;
+        if (strcmp(index[mid].rec->name, name) < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low < count && strcmp(index[low].rec->name, name) == 0 ? index[low].rec : nullptr;
+}
+
 int PackDocument_ApplyProfile(PackDocument* doc, const uint8_t* image, int32_t length, uint8_t* found)
 {
     if (!HasOpenStore(doc) || !image || !Pack_CheckHeader(image, length, false, nullptr, nullptr, nullptr))
@@ -680,28 +712,28 @@ int PackDocument_ApplyProfile(PackDocument* doc, const uint8_t* image, int32_t l
         if (g_keyTable[key].elemSize > largest)
             largest = g_keyTable[key].elemSize;
     }
+    int32_t n = PtrArray_Count(&records);
     char* fresh = (char*)calloc((size_t)largest + PROFILE_SCRATCH_EXTRA, 1);
     char* old = (char*)calloc((size_t)largest + PROFILE_SCRATCH_EXTRA, 1);
-    if (!fresh || !old) {
+    RecordByName* byName = (RecordByName*)malloc(sizeof(RecordByName) * (size_t)(n > 0 ? n : 1));
+    if (!fresh || !old || !byName) {
         free(fresh);
         free(old);
+        free(byName);
         FreeRecords(&records);
         return PROFILE_APPLY_NO_MEMORY;
     }
+    for (int32_t i = 0; i < n; i++)
+        byName[i] = { (const ProfileRecord*)PtrArray_Get(&records, i), i };
+    qsort(byName, (size_t)n, sizeof(RecordByName), CompareRecordsByName);
     if (found && g_keyCount > 0)
         memset(found, 0, (size_t)g_keyCount);
     bool changed = false;
-    int n = PtrArray_Count(&records);
     for (int32_t key = 0; key < g_keyCount; key++) {
         const KeyInfoRow* k = &g_keyTable[key];
         if (k->category == CATEGORY_SKIP_A || k->category == CATEGORY_SKIP_B || k->category == CATEGORY_SKIP_C)
             continue;
-        const ProfileRecord* rec = nullptr;
-        for (int i = 0; i < n && !rec; i++) {
-            const ProfileRecord* r = (const ProfileRecord*)PtrArray_Get(&records, i);
-            if (k->name && strcmp(r->name, k->name) == 0)
-                rec = r;
-        }
+        const ProfileRecord* rec = k->name ? FindRecord(byName, n, k->name) : nullptr;
         if (!rec)
             continue;
         if (found)
@@ -711,6 +743,7 @@ int PackDocument_ApplyProfile(PackDocument* doc, const uint8_t* image, int32_t l
     }
     free(fresh);
     free(old);
+    free(byName);
     FreeRecords(&records);
     return changed ? PROFILE_APPLY_CHANGED : PROFILE_APPLY_UNCHANGED;
 }

@@ -2,18 +2,19 @@
 
 #include "core/date_time.h"
 #include "core/file_io.h"
-#include "core/text.h"
 #include "core/wx_text.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <unordered_map>
+#include <vector>
 
-// Lines are taken in pieces of at most this many characters; the rest of a longer line is read as
-// lines of its own.
-static const int k_pieceChars = 98;
+// A line is taken whole up to this many characters; the rest of a longer line is skipped up to its end,
+// so that no part of it is ever read as a line of its own.
+static const size_t k_lineMax = TFTPLOG_LINE_MAX;
 
 static const char k_unknownEvent[] = "unknow event";
 
@@ -54,32 +55,35 @@ wxString TftpLog_FilePath(const wxString& directory, const wxString& day)
 
 namespace {
 
-// The tokens of one line, as bytes; a token the line lacks reads as empty.
+// The tokens of one line: the runs of characters above 32 (taken unsigned, so bytes from 128 up belong
+// to tokens; a NUL is a blank), as pieces of the line. A token the line lacks reads as empty.
 class LineTokens {
 public:
-    explicit LineTokens(PtrArray* tokens) : m_tokens(tokens) {}
-    ~LineTokens()
+    LineTokens(const char* line, size_t n)
     {
-        if (m_tokens != nullptr) {
-            PtrArray_Destroy(m_tokens, true);
-            free(m_tokens);
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
+        for (size_t i = 0; i < n;) {
+            while (i < n && p[i] < 33)
+                i++;
+            size_t start = i;
+            while (i < n && p[i] >= 33)
+                i++;
+            if (i > start)
+                m_tokens.emplace_back(line + start, i - start);
         }
     }
-    LineTokens(const LineTokens&) = delete;
-    LineTokens& operator=(const LineTokens&) = delete;
 
-    int Count() const { return PtrArray_Count(m_tokens); }
+    int Count() const { return static_cast<int>(m_tokens.size()); }
     // Token n, counted from 1.
-    const char* Bytes(int n) const
+    std::string_view Bytes(int n) const
     {
-        const char* t = static_cast<const char*>(PtrArray_Get(m_tokens, n - 1));
-        return t != nullptr ? t : "";
+        return n >= 1 && n <= Count() ? m_tokens[static_cast<size_t>(n - 1)] : std::string_view();
     }
-    wxString Text(int n) const { return Text_ToWx(Bytes(n)); }
+    wxString Text(int n) const { return Text_ToWx(std::string(Bytes(n))); }
     bool Is(int n, const char* upper, const char* lower) const
     {
-        const char* t = Bytes(n);
-        return strcmp(t, upper) == 0 || strcmp(t, lower) == 0;
+        std::string_view t = Bytes(n);
+        return t == upper || t == lower;
     }
     // Tokens n onward, each followed by one blank.
     wxString From(int n) const
@@ -93,7 +97,7 @@ public:
     }
 
 private:
-    PtrArray* m_tokens;
+    std::vector<std::string_view> m_tokens;
 };
 
 // Builds the entries of one load. The newest entry of every PID is remembered, so that a result line
@@ -102,7 +106,7 @@ class DayReader {
 public:
     DayReader(C_TftpLogEntryList* entries, const wxString& day) : m_entries(entries), m_day(day) {}
 
-    void ParseLine(const char* chars, int n);
+    void ParseLine(const char* line, size_t n);
 
 private:
     C_TftpLogEntry* NewEntry(const LineTokens& tokens);
@@ -120,26 +124,23 @@ C_TftpLogEntry* DayReader::NewEntry(const LineTokens& tokens)
         delete entry;
         return nullptr;
     }
-    m_newestOfPid[tokens.Bytes(2)] = m_entries->Count() - 1;
+    m_newestOfPid[std::string(tokens.Bytes(2))] = m_entries->Count() - 1;
     return entry;
 }
 
 C_TftpLogEntry* DayReader::NewestOrNew(const LineTokens& tokens)
 {
-    auto found = m_newestOfPid.find(tokens.Bytes(2));
+    auto found = m_newestOfPid.find(std::string(tokens.Bytes(2)));
     if (found != m_newestOfPid.end())
         return m_entries->GetEntry(found->second);
     return NewEntry(tokens);
 }
 
-void DayReader::ParseLine(const char* chars, int n)
+void DayReader::ParseLine(const char* line, size_t n)
 {
-    // The scanner reads the characters and their terminating NUL, which ends a last token that no
-    // line end follows; a CR or LF ends the line.
-    C_TextScanner scanner(chars, n + 1);
-    LineTokens tokens(scanner.SplitLine());
+    LineTokens tokens(line, n);
     if (tokens.Count() == 0)
-        return; // blanks only, or an empty piece between CR and LF
+        return; // blanks only
 
     C_TftpLogEntry* entry = nullptr;
     if (tokens.Is(3, "READ", "read") || tokens.Is(3, "WRITE", "write")) {
@@ -151,7 +152,7 @@ void DayReader::ParseLine(const char* chars, int n)
         entry->FileName = tokens.Text(5);
         entry->Size = tokens.Text(6);
         // A failed read carries its reason behind the size "-1".
-        if (tokens.Is(3, "READ", "read") && strcmp(tokens.Bytes(6), "-1") == 0 && tokens.Count() > 6)
+        if (tokens.Is(3, "READ", "read") && tokens.Bytes(6) == "-1" && tokens.Count() > 6)
             entry->Message = tokens.From(7);
     } else if (tokens.Is(3, "OK", "ok")) {
         entry = NewestOrNew(tokens);
@@ -185,22 +186,50 @@ void DayReader::ParseLine(const char* chars, int n)
     entry->Date = m_day;
 }
 
-// Reads the next piece: up to and including a line feed, at most k_pieceChars characters. Answers the
-// number of characters read (0 at the end of the file); buf holds them and a NUL.
-int ReadPiece(FILE* f, char* buf)
-{
-    int n = 0;
-    while (n < k_pieceChars) {
-        int c = getc_unlocked(f);
-        if (c == EOF)
-            break;
-        buf[n++] = static_cast<char>(c);
-        if (c == '\n')
-            break;
+// Reads a stream line by line. A CR, an LF or a CR LF ends a line (a CR LF gives an empty line between
+// the two, which the caller skips like any empty line). A line keeps its first k_lineMax characters; the
+// rest of it is read past, never handed out.
+class LineReader {
+public:
+    explicit LineReader(FILE* f) : m_file(f) {}
+
+    // The next line without its end, or false at the end of the stream.
+    bool Next(std::string* line)
+    {
+        line->clear();
+        bool any = false;
+        for (;;) {
+            if (m_pos == m_end && !Fill())
+                return any;
+            any = true;
+            const char* start = m_buf + m_pos;
+            const char* stop = m_buf + m_end;
+            const char* hit = start;
+            while (hit < stop && *hit != '\n' && *hit != '\r')
+                hit++;
+            size_t room = k_lineMax - std::min(k_lineMax, line->size());
+            line->append(start, std::min(room, static_cast<size_t>(hit - start)));
+            m_pos = static_cast<size_t>(hit - m_buf);
+            if (hit < stop) {
+                m_pos++; // the line end itself
+                return true;
+            }
+        }
     }
-    buf[n] = '\0';
-    return n;
-}
+
+private:
+    bool Fill()
+    {
+        m_pos = 0;
+        m_end = fread(m_buf, 1, sizeof m_buf, m_file);
+        return m_end > 0;
+    }
+
+    FILE* m_file;
+    char m_buf[65536];
+    size_t m_pos = 0;
+    size_t m_end = 0;
+};
 
 bool Contains(const wxString& text, const char* part)
 {
@@ -233,7 +262,7 @@ void Recount(const C_TftpLogEntryList& entries, TftpLogCounters* counters)
 // ---------------------------------------------------------------------------------------------
 // Log data
 
-C_TftpLogData::C_TftpLogData(const wxString& dir) : directory(dir), missing(false) {}
+C_TftpLogData::C_TftpLogData(const wxString& dir) : directory(dir), missing(false), readError(FILE_READ_OK) {}
 
 bool C_TftpLogData::Load()
 {
@@ -243,20 +272,45 @@ bool C_TftpLogData::Load()
         DateTime_Now(&now);
         day.Printf("%02d%02d%02d", now.year % 100, now.month, now.day);
     }
-    FILE* f = File_OpenRead(Text_FromWx(TftpLog_FilePath(directory, day)).c_str());
+    // Only a regular file is read: a FIFO or a device (a link to /dev/zero) would stall the window.
+    FILE* f = File_OpenRegular(Text_FromWx(TftpLog_FilePath(directory, day)).c_str(), &readError);
+    struct stat st;
+    if (f != nullptr && (fstat(fileno(f), &st) != 0 || st.st_size > TFTPLOG_FILE_MAX)) {
+        readError = FILE_READ_TOO_LARGE;
+        fclose(f);
+        f = nullptr;
+    }
     if (f == nullptr) {
         missing = true;
         return false;
     }
-    DayReader reader(&entries, day);
-    char piece[k_pieceChars + 1];
-    int n;
-    while ((n = ReadPiece(f, piece)) > 0) {
-        if (piece[0] == '\n' || piece[0] == '#')
-            continue;
-        reader.ParseLine(piece, n);
-    }
+    bool read = ReadStream(f);
     fclose(f);
+    if (!read) {
+        readError = FILE_READ_FAILED;
+        missing = true;
+    }
+    return read;
+}
+
+bool C_TftpLogData::ReadStream(FILE* f)
+{
+    entries.Clear(true);
+    if (f == nullptr)
+        return false;
+    DayReader reader(&entries, day);
+    LineReader lines(f);
+    std::string line;
+    while (lines.Next(&line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        reader.ParseLine(line.data(), line.size());
+    }
+    // A day cut short by a read error is not shown as if it were the whole day.
+    if (ferror(f)) {
+        entries.Clear(true);
+        return false;
+    }
     Recount(entries, &counters);
     return true;
 }

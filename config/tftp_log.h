@@ -6,7 +6,15 @@
 #include "core/ptr_array.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <wx/string.h>
+
+enum {
+    TFTPLOG_LINE_MAX = 64 * 1024 // characters of a line that are read; the rest of a longer one is skipped
+};
+// A day's file above this size is refused before it is read: the cap the program puts on every file it
+// takes in whole (templates and profiles have the same), which bounds the memory a day can take.
+constexpr int64_t TFTPLOG_FILE_MAX = 64 * 1024 * 1024;
 
 // One transfer, one row of the transfer grid; the fields in column order, all empty when made.
 class C_TftpLogEntry {
@@ -57,14 +65,21 @@ public:
     C_TftpLogData& operator=(const C_TftpLogData&) = delete;
 
     // Deletes the entries, then reads the day's log (an empty day becomes today's date first, and stays
-    // so). True when the file could be opened: the entries and counters are then the file's. False,
-    // with no entries, the counters of the last successful load and the missing flag set, when the file
-    // cannot be opened or is a directory.
+    // so). True when the file was read: the entries and counters are then the file's. False, with no
+    // entries, the counters of the last successful load, the missing flag set and the reason in
+    // readError, when the file is missing, is no regular file (a directory, a FIFO, a device: nothing
+    // is ever read from those), is larger than TFTPLOG_FILE_MAX or cannot be read to its end.
     bool Load();
+    // Reads a day's lines from an open stream into the entries and recounts, as Load does with the
+    // day's file. Lines end at CR, LF or CR LF and are read whole, however long; a line keeps its first
+    // TFTPLOG_LINE_MAX characters and the rest of it is skipped. False, with no entries and the counters
+    // unchanged, when the stream reports a read error.
+    bool ReadStream(FILE* f);
 
     TftpLogCounters counters;   // of the last successful load
     C_TftpLogEntryList entries; // of the last load
     wxString directory;         // the log directory
     wxString day;               // YYMMDD; empty means today
-    bool missing;               // set by a load that could not open its file; never cleared
+    bool missing;               // set by a load that could not read its file; never cleared
+    int readError;              // FileReadError (core/file_io.h) of the last load; FILE_READ_OK after a read
 };

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "config/tftp_log.h"
+#include "core/file_io.h"
 #include "core/wx_text.h"
 #include "widgets/gui_util.h"
 #include "widgets/tftp_log_grid.h"
@@ -19,6 +20,18 @@ wxBEGIN_EVENT_TABLE(C_TftpLogFrame, wxFrame)
     EVT_CLOSE(C_TftpLogFrame::OnCloseWindow)
     EVT_CALENDAR(TFTPLOG_ID_CALENDAR, C_TftpLogFrame::OnCalendarDoubleClick)
 wxEND_EVENT_TABLE()
+
+// Says why a day was not read: a missing file as "[directory] does not exist", any other refusal (a
+// directory, FIFO or device in the file's place, no permission, a read error) with the file and the reason.
+static void SayDayNotRead(const C_TftpLogData& data)
+{
+    if (data.readError == FILE_READ_MISSING) {
+        Gui_InfoBox("", "[%s] does not exist", Text_FromWx(data.directory).c_str());
+        return;
+    }
+    Gui_InfoBox("", "[%s] %s", Text_FromWx(TftpLog_FilePath(data.directory, data.day)).c_str(),
+                File_ReadErrorText(data.readError));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Construction
@@ -129,7 +142,7 @@ void C_TftpLogFrame::Open(const wxString& directory)
     Show();
     C_TftpLogData* data = GetLogData();
     if (data != nullptr && data->missing)
-        Gui_InfoBox("", "[%s] does not exist", Text_FromWx(data->directory).c_str());
+        SayDayNotRead(*data);
 }
 
 void C_TftpLogFrame::SetLogDir(const wxString& directory)
@@ -182,7 +195,7 @@ void C_TftpLogFrame::LoadDay()
     m_grid->EndBatch();
     // A failed load leaves the grid empty and the counters of the last day that could be read.
     if (!loaded)
-        Gui_InfoBox("", "[%s] does not exist", Text_FromWx(data->directory).c_str());
+        SayDayNotRead(*data);
 }
 
 void C_TftpLogFrame::DeleteEntries()

@@ -37,7 +37,8 @@ public:
     ~C_TftpLogFrame() override;
 
     // The first showing: log data for the directory, today's log loaded, the counters written, the
-    // window shown, and then, when today has no log file, the box "[directory] does not exist".
+    // window shown, and then, when today has no log file, the box "[directory] does not exist" (for a
+    // file that is there but cannot be read: "[file] " and the reason, such as "not a regular file").
     void Open(const wxString& directory);
     // The log directory of the next load (ReLoad or another day); does nothing before Open.
     void SetLogDir(const wxString& directory);

@@ -1,12 +1,9 @@
 #include "widgets/tftp_log_grid.h"
 
-#include <string>
 #include <wx/brush.h>
 #include <wx/dc.h>
 #include <wx/pen.h>
 
-#include "core/wx_text.h"
-#include "widgets/markup.h"
 
 // Column widths in pixels, in column order.
 static const int k_columnWidths[TFTPLOG_COLUMNS] = { 50, 60, 80, 80, 120, 120, 120, 80, 200 };
@@ -129,17 +126,23 @@ void C_TftpLogRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const
         return;
     }
     const wxColour text = TextColourOf(*entry);
+    // Filled without an outline, so that the fill covers the cell to its last pixel and no further.
     dc.SetBrush(wxBrush(k_entryBackground, wxBRUSHSTYLE_SOLID));
-    dc.SetPen(wxPen(k_entryBackground, 1));
+    dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(rect);
     dc.SetPen(wxPen(text, 1));
     dc.SetFont(m_textFont);
 
-    // Fields are drawn as markup: a "$" code in a log field changes the colours like console text.
-    std::string bytes = Text_FromWx(TftpLog_EntryField(*entry, col));
-    if (bytes.empty())
-        bytes = " ";
-    Markup_DrawText(dc, rect, k_entryBackground, text, bytes.c_str(), nullptr, 2, 2, -1, -1);
+    // Fields are the daemon's text, much of it chosen by its clients: drawn as plain text, never as
+    // markup, and kept inside the cell. A glyph is at least one pixel wide, so no more characters than
+    // the cell has pixels can show.
+    const wxString& field = TftpLog_EntryField(*entry, col);
+    size_t room = rect.width > 0 ? static_cast<size_t>(rect.width) : 0;
+    {
+        wxDCClipper clip(dc, rect);
+        dc.SetTextForeground(text);
+        dc.DrawText(field.length() > room ? field.Left(room) : field, rect.x + 2, rect.y + 2);
+    }
 
     if (isSelected) {
         dc.SetBrush(wxBrush(k_entryBackground, wxBRUSHSTYLE_SOLID));

@@ -1,6 +1,6 @@
 // The transfer grid of the transfer-log window: one row per transfer entry of the loaded day, nine
 // columns, each row coloured by the state of its transfer. The table answers the row count from the
-// log data and one renderer draws every cell from the entries as "$" markup. The grid stays virtual:
+// log data and one renderer draws every cell from the entries as plain text. The grid stays virtual:
 // rows are table rows, never windows. GUI thread only.
 #pragma once
 

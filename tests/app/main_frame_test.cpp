@@ -1,10 +1,13 @@
 // The main window: what its construction builds, the CLI layer and settings it starts, and what its
 // destruction saves, empties and stops. Each test deletes its window directly at the end.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <regex>
 #include <string>
 #include <vector>
+#include <wx/dir.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
@@ -230,6 +233,46 @@ TEST_F(MainFrameTest, DestructionSavesTheSettings)
         Close();
         EXPECT_EQ(c.after, ReadWholeFile(APP_SETTINGS_FILE));
     }
+}
+
+// A damaged settings file opens the editor and closes it without a box, an assertion or a word (the
+// harness fails the test on any of them, and the toolkit's log goes to stderr); it is written back with
+// both settings.
+TEST_F(MainFrameTest, DamagedSettingsAreReadAndSavedSilently)
+{
+    const char* files[] = { "=x\n", "[broken\n", "AppCfgTftpDir=/a\nAppCfgTftpDir=/b\n", "[a\n=b\nfoo\n[[[\n\xff\xfe" };
+    for (const char* before : files) {
+        SCOPED_TRACE(before);
+        ASSERT_TRUE(WriteWholeFile(APP_SETTINGS_FILE, before));
+        testing::internal::CaptureStderr();
+        Open();
+        Close();
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+        std::string after = ReadWholeFile(APP_SETTINGS_FILE);
+        EXPECT_EQ(0u, after.find(before)) << after; // every line it held stays
+        EXPECT_NE(std::string::npos, after.find("AppCfgProfileDir=./profile\n")) << after;
+    }
+}
+
+// A settings file that cannot be written (here a directory in its place) costs one line on stderr at
+// exit, and leaves no temporary file.
+TEST_F(MainFrameTest, SettingsThatCannotBeWrittenGetOneLineOnStderr)
+{
+    ASSERT_EQ(0, mkdir(APP_SETTINGS_FILE, 0700));
+    Open();
+    testing::internal::CaptureStderr();
+    Close();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("quillmere: " + Text_FromWx(AppCfg::GetFilePath()) + ": cannot write the settings: not a regular file\n",
+              err);
+    std::vector<std::string> left;
+    wxString name;
+    wxDir dir(wxGetCwd());
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+        left.push_back(Text_FromWx(name));
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(std::vector<std::string>{ "s_app_cfg.ini" }, left);
 }
 
 TEST_F(MainFrameTest, DestructionEmptiesTheListsAndStopsTheCliLayer)

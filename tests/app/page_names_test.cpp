@@ -79,18 +79,19 @@ TEST_F(PageNamesTest, DisplayNamesComeFromTheShowListWhileAliasesAreShown)
     WriteShowList(kShowList);
     struct Row {
         const char* path;
-        const char* alias; // aliases shown
+        const char* display; // aliases shown
+        const char* alias;   // the show list's alias
     } rows[] = {
-        { "/SIP", "Voice Protocol" },
-        { "/SIP/SIP_PROXY", "Proxy Server" },
-        { "/SIP/SIP_PORT", "SIP_PORT" }, // listed without an alias: its name
-        { "/SIP/SIP_EXTRA", "" },        // not listed: an empty label
-        { "/MISC", "" },                 // a top-level node not listed: an empty tab text
+        { "/SIP", "Voice Protocol", "Voice Protocol" },
+        { "/SIP/SIP_PROXY", "Proxy Server", "Proxy Server" },
+        { "/SIP/SIP_PORT", "SIP_PORT", "SIP_PORT" }, // listed without an alias: its name
+        { "/SIP/SIP_EXTRA", "SIP_EXTRA", "" },       // not listed (seen with all entries): its name
+        { "/MISC", "MISC", "" },                     // a top-level node not listed: its name on the tab
     };
     for (const Row& row : rows) {
         ConfigTreeNode* node = Node(row.path);
         g_showAliasNames = true;
-        EXPECT_STREQ(row.alias, Page_GetDisplayName(node)) << row.path;
+        EXPECT_STREQ(row.display, Page_GetDisplayName(node)) << row.path;
         EXPECT_STREQ(row.alias, Page_LookupAliasName(node)) << row.path;
         g_showAliasNames = false;
         EXPECT_STREQ(cli_node_name(node), Page_GetDisplayName(node)) << row.path;
@@ -100,6 +101,21 @@ TEST_F(PageNamesTest, DisplayNamesComeFromTheShowListWhileAliasesAreShown)
     g_showAliasNames = true;
     EXPECT_STREQ("SIP_EXTRA", Page_GetDisplayName(Node("/SIP/SIP_EXTRA")));
     EXPECT_STREQ("", Page_LookupAliasName(Node("/SIP/SIP_EXTRA")));
+}
+
+// With all entries shown and aliases on, the pages of nodes the show list does not name carry their
+// tree names on their tabs and rows, never empty labels.
+TEST_F(PageNamesTest, AllEntriesViewNamesUnlistedNodesByTheirTreeNames)
+{
+    BuildFixtureTree();
+    WriteShowList(kShowList);
+    m_frame->m_majorOnly = false;
+    g_showAliasNames = true;
+    m_frame->BuildPages();
+    std::vector<std::string> tabs;
+    for (size_t i = 0; i < m_frame->m_notebook->GetPageCount(); i++)
+        tabs.push_back(Text_FromWx(m_frame->m_notebook->GetPageText(i)));
+    EXPECT_EQ((std::vector<std::string>{ "Voice Protocol", "LAN", "TONE", "MISC" }), tabs);
 }
 
 TEST_F(PageNamesTest, NamesFileListsEveryItemPathIndentedByDepth)

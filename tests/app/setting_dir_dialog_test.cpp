@@ -14,6 +14,7 @@
 #include "core/wx_text.h"
 #include "dialog_layout.h"
 #include "editor_fixture.h"
+#include "support/recording_sink.h"
 #include "widgets/tftp_log_frame.h"
 #include "config/tftp_log.h"
 
@@ -134,6 +135,23 @@ TEST_F(SettingDirDialogTest, OkStoresBothFieldsAndWritesTheSettingsFile)
         EXPECT_EQ(g_appCfg.GetString(APPCFG_TFTP_DIR), reread.GetString(APPCFG_TFTP_DIR));
         EXPECT_EQ(g_appCfg.GetString(APPCFG_PROFILE_DIR), reread.GetString(APPCFG_PROFILE_DIR));
     }
+}
+
+// A settings file that cannot be written (a directory in its place) is told in one console line.
+TEST_F(SettingDirDialogTest, OkSaysSoWhenTheSettingsFileCannotBeWritten)
+{
+    LoadSettings("");
+    ASSERT_EQ(0, mkdir(APP_SETTINGS_FILE, 0700));
+    ConsoleCapture console(true);
+    Run([](C_VantrelDirDialog* d) {
+        d->m_profileDirText->SetValue(Text_ToWx("/data/p"));
+        Gui_QueueButton(d, DIR_DLG_OK_ID);
+    });
+    ASSERT_EQ(1u, console.lines.size());
+    EXPECT_NE(std::string::npos,
+              console.lines[0].find("$rCannot write the settings [s_app_cfg.ini]: not a regular file$<"))
+        << console.lines[0];
+    EXPECT_EQ("/data/p", g_appCfg.GetString(APPCFG_PROFILE_DIR)); // kept for this run
 }
 
 TEST_F(SettingDirDialogTest, CancelAndTheCloseBoxStoreNothing)

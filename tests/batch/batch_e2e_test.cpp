@@ -19,11 +19,12 @@
 namespace {
 
 // How a program is run: stderr kept in a file (else discarded), a file-size limit and an address-space
-// limit (0: none).
+// limit (0: none), variables added to its environment.
 struct RunOptions {
     std::string stderrFile;
     rlim_t fileSizeLimit = 0;
     rlim_t addressLimit = 0;
+    std::vector<std::pair<std::string, std::string>> env;
 };
 
 // The address space a run is given where memory must stay bounded: far more than a conversion needs,
@@ -44,6 +45,8 @@ int RunProgram(const std::string& exe, const std::vector<std::string>& args, con
     if (pid == 0) {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+        for (const auto& v : opt.env)
+            setenv(v.first.c_str(), v.second.c_str(), 1);
         std::string err = opt.stderrFile.empty() ? "/dev/null" : opt.stderrFile;
         if (freopen("/dev/null", "w", stdout) == nullptr || freopen(err.c_str(), "w", stderr) == nullptr)
             _exit(127);
@@ -84,17 +87,23 @@ bool IsLink(const std::string& path)
     return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// The names of temporary files left in the working directory.
-std::vector<std::string> TemporaryFiles()
+// The names of the files in the working directory that begin with prefix.
+std::vector<std::string> FilesStartingWith(const std::string& prefix)
 {
     std::vector<std::string> names;
     DIR* d = opendir(".");
     while (struct dirent* e = readdir(d)) {
-        if (strncmp(e->d_name, ".qm-", 4) == 0)
+        if (strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
             names.push_back(e->d_name);
     }
     closedir(d);
     return names;
+}
+
+// The names of temporary files left in the working directory.
+std::vector<std::string> TemporaryFiles()
+{
+    return FilesStartingWith(".qm-");
 }
 
 std::string Joined(const std::vector<std::string>& args)
@@ -263,6 +272,130 @@ TEST_F(BatchRun, EditorWithoutDisplaySaysSoAndFails)
     EXPECT_FALSE(Exists("tftp_log"));
     EXPECT_FALSE(Exists("profile"));
     EXPECT_FALSE(Exists("s_app_cfg.ini"));
+}
+
+// The shared objects that one run of a program loaded, as the dynamic loader records them itself
+// (LD_DEBUG=files): every file it opened, those loaded later by dlopen included.
+std::vector<std::string> LoadedObjects(const std::string& exe, const std::vector<std::string>& args, int* status)
+{
+    static int s_runs = 0;
+    std::string prefix = "ld-" + std::to_string(++s_runs); // the loader adds "." and the process id
+    RunOptions opt;
+    opt.env = { { "LD_DEBUG", "files" }, { "LD_DEBUG_OUTPUT", prefix } };
+    *status = RunProgram(exe, args, opt);
+    std::vector<std::string> names;
+    for (const std::string& file : FilesStartingWith(prefix + ".")) {
+        for (const std::string& line : Lines(ReadWholeFile(file))) {
+            size_t at = line.find("file=");
+            if (at == std::string::npos)
+                continue;
+            std::string name = line.substr(at + 5, line.find(' ', at) - at - 5);
+            names.push_back(name.substr(name.rfind('/') + 1));
+        }
+    }
+    return names;
+}
+
+// The names among objects that belong to the GUI toolkit or a display.
+std::vector<std::string> GuiObjects(const std::vector<std::string>& objects)
+{
+    static const char* const kGui[] = {
+        "libgtk-",      // GTK
+        "libgdk",       // GDK and its pixbuf loader
+        "libcairo",     // cairo, cairo-gobject
+        "libpango",     // pango, pangocairo, pangoft2
+        "libwx_gtk",    // wx's GUI libraries (core, html, xrc, ...); wxBase is libwx_baseu
+        "libX11",       // display clients
+        "libxcb",
+        "libwayland-",
+    };
+    std::vector<std::string> found;
+    for (const std::string& name : objects) {
+        for (const char* gui : kGui) {
+            if (name.rfind(gui, 0) == 0)
+                found.push_back(name);
+        }
+    }
+    return found;
+}
+
+// A conversion starts like a command-line tool: the whole run, its failures included, maps no library of
+// the GUI toolkit, only wxBase and what that needs.
+TEST_F(BatchRun, ConversionsLoadNoGuiLibrary)
+{
+    ASSERT_EQ(0, CliToProfile("SIP OUTBOUND_PROXY PORT 5070\n", "p.profile"));
+    const std::vector<std::string> cases[] = {
+        { "x" },                                        // no conversion named
+        { "-export", "t.template", "-out", "k.lst" },
+        { "-cli2profile", "t.template", "in.cli", "-out", "q.profile" },
+        { "-profile2cli", "t.template", "p.profile", "-out", "p.cli" },
+        { "-export", "missing.template" },              // a failed conversion
+    };
+    for (const std::vector<std::string>& args : cases) {
+        int status = -1;
+        std::vector<std::string> objects = LoadedObjects(QUILLMERE_EXE, args, &status);
+        EXPECT_NE(-1, status) << Joined(args);
+        // The record is there: wxBase itself is in it.
+        EXPECT_TRUE(Contains(objects, "libwx_baseu-3.2.so.0")) << Joined(args);
+        EXPECT_EQ(std::vector<std::string>(), GuiObjects(objects)) << Joined(args);
+    }
+    // The check sees the toolkit where it is: the editor's program loads it before it looks for a display.
+    int status = -1;
+    std::vector<std::string> objects = LoadedObjects(QUILLMERE_EDITOR_EXE, {}, &status);
+    EXPECT_EQ(255, status);
+    EXPECT_TRUE(Contains(GuiObjects(objects), "libgtk-3.so.0"));
+    EXPECT_TRUE(Contains(GuiObjects(objects), "libwx_gtk3u_core-3.2.so.0"));
+}
+
+bool CopyProgram(const std::string& from, const std::string& to)
+{
+    bool ok = false;
+    std::string bytes = ReadWholeFile(from, &ok);
+    return ok && WriteWholeFile(to, bytes) && chmod(to.c_str(), 0755) == 0;
+}
+
+// Without arguments the program hands over to the editor kept in the directory of its own file: found in
+// an installed pair and through a link to the program from elsewhere. An editor that is missing or cannot
+// be started is named in one line, with 255; the editor's program takes no conversion.
+TEST_F(BatchRun, EditorIsStartedFromBesideTheProgram)
+{
+    char* here = realpath(".", nullptr); // the scratch directory as the program sees its own path
+    ASSERT_NE(nullptr, here);
+    std::string dir = here;
+    free(here);
+    for (const char* sub : { "inst", "linked", "alone", "noexec" })
+        ASSERT_EQ(0, mkdir(sub, 0700));
+    // Installed: a copy of the program with the editor beside it.
+    ASSERT_TRUE(CopyProgram(QUILLMERE_EXE, "inst/quillmere"));
+    ASSERT_EQ(0, symlink(QUILLMERE_EDITOR_EXE, "inst/quillmere-editor"));
+    // A link to the build's program, as from a bin directory on PATH: the editor is beside the target.
+    ASSERT_EQ(0, symlink(QUILLMERE_EXE, "linked/quillmere"));
+    ASSERT_TRUE(CopyProgram(QUILLMERE_EXE, "alone/quillmere"));
+    ASSERT_TRUE(CopyProgram(QUILLMERE_EXE, "noexec/quillmere"));
+    ASSERT_TRUE(WriteWholeFile("noexec/quillmere-editor", "#!/bin/sh\n")); // mode 0644: not executable
+    const std::string noEditor = "quillmere: cannot start the editor: " + dir;
+    struct Case {
+        std::string exe;
+        std::vector<std::string> args;
+        std::string stderrStart; // the one line on stderr begins so
+    } cases[] = {
+        { "inst/quillmere", {}, "quillmere: no display for the editor window" },
+        { "linked/quillmere", {}, "quillmere: no display for the editor window" },
+        { "alone/quillmere", {}, noEditor + "/alone/quillmere-editor: No such file or directory" },
+        { "noexec/quillmere", {}, noEditor + "/noexec/quillmere-editor: Permission denied" },
+        { QUILLMERE_EDITOR_EXE, { "-export", "t.template", "-out", "k.lst" },
+          "quillmere-editor: takes no arguments; batch conversions are run by quillmere" },
+    };
+    for (const Case& c : cases) {
+        RunOptions opt;
+        opt.stderrFile = "err.txt";
+        EXPECT_EQ(255, RunProgram(c.exe, c.args, opt)) << c.exe;
+        std::vector<std::string> err = Lines(ReadWholeFile("err.txt"));
+        ASSERT_EQ(1u, err.size()) << c.exe;
+        EXPECT_EQ(0u, err[0].rfind(c.stderrStart, 0)) << err[0];
+    }
+    EXPECT_FALSE(Exists("k.lst"));
+    EXPECT_FALSE(Exists("tftp_log"));
 }
 
 TEST_F(BatchRun, FailedRunsLeaveNoHalfWrittenOutput)

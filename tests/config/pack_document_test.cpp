@@ -254,6 +254,28 @@ TEST_F(PackDocumentTest, RecordsOfOtherTypesCountsAndSizesAreConverted)
     EXPECT_EQ(PROFILE_APPLY_UNCHANGED, PackDocument_ApplyProfile(&doc, image.data(), (int)image.size(), doc.keyFlags));
 }
 
+// Each key takes the first record of its name in file order: records come in any order, names match
+// exactly, and names the template does not know are passed over.
+TEST_F(PackDocumentTest, EachKeyTakesTheFirstRecordOfItsName)
+{
+    OpenDefault(&doc);
+    Le r;
+    r.str("PhoneNumber").u32(2).u32(20).u32(1).bytes("5551111", 20); // records in no particular order
+    r.str("NoSuchKey").u32(1).u32(4).u32(1).u32(7);                   // not a key of the template
+    r.str("ListenPort").u32(1).u32(4).u32(1).u32(6001);               // the first of two
+    r.str("listenport").u32(1).u32(4).u32(1).u32(6003);               // another case: another name
+    r.str("ListenPort").u32(1).u32(4).u32(1).u32(6002);               // a later one of the same name
+    Bytes image = ProfileImage(r.b, 5);
+    EXPECT_EQ(PROFILE_APPLY_CHANGED, PackDocument_ApplyProfile(&doc, image.data(), (int)image.size(), doc.keyFlags));
+    EXPECT_EQ(6001, Profile_GetInt(&doc.store, KEY_ListenPort, 0));
+    EXPECT_EQ("5551111", Text(&doc.store, KEY_PhoneNumber, 0));
+    int flagged = 0;
+    for (int k = 0; k < doc.recordCount; k++)
+        flagged += doc.keyFlags[k] ? 1 : 0;
+    EXPECT_EQ(2, flagged);
+    EXPECT_TRUE(doc.keyFlags[KEY_ListenPort] && doc.keyFlags[KEY_PhoneNumber]);
+}
+
 TEST_F(PackDocumentTest, DamagedProfilesChangeNeitherFlagsNorValues)
 {
     OpenDefault(&doc);

@@ -1,18 +1,25 @@
 #include "config/tftp_log.h"
 
+#include "core/file_io.h"
+#include "core/wx_text.h"
 #include "platform/pf_time.h"
+#include "support/child_deadline.h"
 #include "support/fixed_zone.h"
 #include "support/scratch_dir.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 const char* const k_day = "260305";
 
-// A long WARN line: the first 98 characters are one line, the rest ("tail 9 x") another.
+// A WARN line longer than the daemon's usual lines, whose end looks like a line of its own.
 std::string LongWarnLine()
 {
     std::string head = "08:00:16 1200 WARN ";
@@ -88,7 +95,7 @@ TEST_F(TftpLogTest, FixtureDayGivesEntriesAndCounters)
     ASSERT_TRUE(data.Load());
     EXPECT_FALSE(data.missing);
 
-    std::string longMessage = std::string(98 - 19 - 1, 'w') + " ";
+    std::string longMessage = std::string(98 - 19 - 1, 'w') + " tail 9 x ";
     const EntryRow rows[] = {
         // PID, Event, Time, IP, FileName, Size, Result, Message
         { "100", "READ", "08:00:03", "10.0.0.5", "a.profile", "1024", "OK", "done" },
@@ -104,8 +111,7 @@ TEST_F(TftpLogTest, FixtureDayGivesEntriesAndCounters)
         { "1000", "READ", "08:00:15", "10.0.0.11", "r1.bin", "1", "", "" }, // the older READ of 1000
         { "1000", "READ", "08:00:15", "10.0.0.11", "\xC3\xA9t\xC3\xA9.bin", "2", "OK", "" },
         { "1100", "READ", "08:00:15", "10.0.0.12", "\xC3\xA9t\xC3\xA9.bin", "0", "", "" }, // from Latin-1
-        { "1200", "WARN", "08:00:16", "", "", "", "", longMessage.c_str() }, // the first 98 characters
-        { "9", "", "tail", "", "", "", "", "unknow event" },                 // the rest of that line
+        { "1200", "WARN", "08:00:16", "", "", "", "", longMessage.c_str() }, // the whole line
         { "1300", "WRITE", "08:00:20", "10.0.0.13", "last.cfg", "12", "", "" },
     };
     const int n = sizeof rows / sizeof rows[0];
@@ -127,6 +133,117 @@ TEST_F(TftpLogTest, FixtureDayGivesEntriesAndCounters)
     // lower-case "ok" is no success). Others: x.bin (FAIL), r1.bin, the UTF-8 name (OK), the Latin-1 one.
     // WRITE, WARN, ERROR-only and unknown entries are not counted.
     EXPECT_EQ((std::vector<int32_t>{ 2, 2, 2, 1, 4, 1 }), Counters(data));
+}
+
+// Each entry in short: "PID/Event/FileName/Size/Result/Message".
+std::vector<std::string> Short(const C_TftpLogData& data)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < data.entries.Count(); i++) {
+        const C_TftpLogEntry* e = data.entries.GetEntry(i);
+        out.push_back(Text_FromWx(e->PID + "/" + e->Event + "/" + e->FileName + "/" + e->Size + "/" + e->Result +
+                                  "/" + e->Message));
+    }
+    return out;
+}
+
+TEST_F(TftpLogTest, LinesEndAtCrLfOrCrLfAndAreReadWholeUpToTheirLimit)
+{
+    const std::string head = "1 6 WARN ";
+    const std::string longRest(70000, 'w');
+    const size_t keep = TFTPLOG_LINE_MAX - head.size(); // the characters of the long line's message kept
+    const std::string fits(TFTPLOG_LINE_MAX - head.size() - 2, 'w');
+    struct Case {
+        const char* why;
+        std::string text;
+        std::vector<std::string> entries;
+    } cases[] = {
+        { "LF", "1 4 READ ip a.bin 1\n2 4 OK done\n", { "4/READ/a.bin/1/OK/done" } },
+        { "CR only: no line is lost", "1 4 READ ip a.bin 1\r2 4 OK done\r3 5 WRITE ip b.cfg 2\r",
+          { "4/READ/a.bin/1/OK/done", "5/WRITE/b.cfg/2//" } },
+        { "CR LF", "1 4 READ ip a.bin 1\r\n2 4 OK done\r\n", { "4/READ/a.bin/1/OK/done" } },
+        { "mixed ends and empty lines", "\r\n1 4 READ ip a.bin 1\r\r\n\n\r2 4 FAIL no  such\r\n#\r",
+          { "4/READ/a.bin/1/FAIL/no such " } },
+        { "no line end at the end", "1 4 READ ip a.bin 1\n2 4 OK", { "4/READ/a.bin/1/OK/" } },
+        { "a line above the limit is cut, and its rest is never a line",
+          head + longRest + " 9 4 OK forged\n1 4 READ ip a.bin 1\n",
+          { "6/WARN////" + std::string(keep, 'w') + " ", "4/READ/a.bin/1//" } },
+        { "a line of exactly the limit is read whole", head + fits + " z\n1 4 READ ip a.bin 1\n",
+          { "6/WARN////" + fits + " z ", "4/READ/a.bin/1//" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteDay("logs", k_day, c.text);
+        C_TftpLogData data("logs");
+        data.day = k_day;
+        ASSERT_TRUE(data.Load());
+        EXPECT_EQ(c.entries, Short(data));
+    }
+}
+
+// A client that asks for a file whose name holds blanks and looks like a log line must not be able to
+// write a line of its own: here it would turn PID 4's failure into a success.
+TEST_F(TftpLogTest, AClientChosenFileNameCannotForgeALine)
+{
+    const char* dir = getenv("QUILLMERE_TEST_DATA");
+    std::string fixture = ReadWholeFile(std::string(dir != nullptr ? dir : "tests/data") + "/tftpd-forged.log");
+    ASSERT_FALSE(fixture.empty());
+    WriteDay("logs", k_day, fixture);
+    C_TftpLogData data("logs");
+    data.day = k_day;
+    ASSERT_TRUE(data.Load());
+    EXPECT_EQ((std::vector<std::string>{ "4/READ/a.profile/512/FAIL/timeout ",
+                                         "5/READ/" + std::string(73, 'x') + "/10:00:01//" }),
+              Short(data));
+    EXPECT_EQ((std::vector<int32_t>{ 1, 0, 0, 0, 1, 0 }), Counters(data));
+}
+
+// Nothing but a regular file of at most TFTPLOG_FILE_MAX bytes is read: a FIFO without a writer would
+// block the open, a link to an endless device would be read for ever, and a huge file would take memory
+// without bound. Each load runs in a child that must be done within its deadline.
+TEST_F(TftpLogTest, OnlyARegularFileWithinTheCapIsReadWithoutWaiting)
+{
+    mkdir("logs", 0700);
+    ASSERT_EQ(0, mkfifo("logs/tftpd-260301.log", 0600));
+    ASSERT_EQ(0, symlink("/dev/zero", "logs/tftpd-260302.log"));
+    ASSERT_EQ(0, mkdir("logs/tftpd-260303.log", 0700));
+    ASSERT_TRUE(WriteWholeFile("logs/tftpd-260304.log", ""));
+    ASSERT_EQ(0, truncate("logs/tftpd-260304.log", TFTPLOG_FILE_MAX + 1)); // sparse: no disk used
+    struct Case {
+        const char* day;
+        int error;
+        const char* why;
+    } cases[] = {
+        { "260301", FILE_READ_NOT_REGULAR, "a FIFO without a writer" },
+        { "260302", FILE_READ_NOT_REGULAR, "a link to /dev/zero" },
+        { "260303", FILE_READ_NOT_REGULAR, "a directory" },
+        { "260304", FILE_READ_TOO_LARGE, "a file above the cap" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        int status = RunInChildWithin(10, [&c] {
+            C_TftpLogData data("logs");
+            data.day = c.day;
+            bool loaded = data.Load();
+            return !loaded && data.missing && data.entries.Count() == 0 ? data.readError : 100;
+        });
+        EXPECT_EQ(c.error, status);
+    }
+}
+
+// A stream that fails while it is read gives no day at all, never the part before the failure.
+TEST_F(TftpLogTest, AReadErrorIsAFailedLoad)
+{
+    WriteDay("logs", k_day, "1 4 READ ip a.profile 1\n2 4 OK\n");
+    C_TftpLogData data("logs");
+    data.day = k_day;
+    ASSERT_TRUE(data.Load());
+    FILE* failing = fopen("logs", "rb"); // a directory opens, and every read of it fails
+    ASSERT_NE(nullptr, failing);
+    EXPECT_FALSE(data.ReadStream(failing));
+    fclose(failing);
+    EXPECT_EQ(0, data.entries.Count());
+    EXPECT_EQ((std::vector<int32_t>{ 1, 1, 0, 0, 0, 0 }), Counters(data));
 }
 
 TEST_F(TftpLogTest, MissingFileFailsKeepingCountersAndEmptyFileCountsZero)

@@ -105,3 +105,66 @@ TEST(XorAutokey, FromAPositionContinuesAStreamOverSeveralCalls)
     EXPECT_EQ(Bytes(plain, plain + 10), Bytes(pieces, pieces + 10));
     EXPECT_EQ(Bytes(startKey, startKey + 3), Bytes(k4, k4 + 3));
 }
+
+namespace {
+
+// The plain byte-at-a-time forms, as the header states them.
+void ModelFold(Bytes* acc, const Bytes& data)
+{
+    for (size_t i = 0; i < data.size(); i++)
+        (*acc)[i % acc->size()] ^= data[i];
+}
+
+int ModelAutokey(Bytes* data, Bytes* key, int k, bool decode)
+{
+    for (uint8_t& b : *data) {
+        uint8_t out = (uint8_t)(b ^ (*key)[(size_t)k]);
+        (*key)[(size_t)k] = decode ? b : out;
+        b = out;
+        k = (k + 1) % (int)key->size();
+    }
+    return k;
+}
+
+Bytes Pattern(size_t n, unsigned seed)
+{
+    Bytes b(n);
+    for (size_t i = 0; i < n; i++)
+        b[i] = (uint8_t)((i * 167 + seed * 31 + (i >> 3)) & 0xFF);
+    return b;
+}
+
+} // namespace
+
+// Both primitives against the byte-at-a-time model: every length around the word and key sizes the
+// faster paths work in, short and long keys (up to past the longest the fast decoder takes), every
+// start position, and the key left behind.
+TEST(XorPrimitives, MatchTheByteAtATimeModel)
+{
+    const size_t lengths[] = { 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 23, 24, 31, 127, 128, 129, 1000 };
+    for (size_t n : lengths) {
+        Bytes data = Pattern(n, 1);
+        for (int accLen : { 1, 2, 3, 4, 5, 8 }) {
+            Bytes acc = Pattern((size_t)accLen, 2);
+            Bytes want = acc;
+            ModelFold(&want, data);
+            Xor_Fold(acc.data(), accLen, data.data(), (int)n);
+            EXPECT_EQ(want, acc) << "fold of " << n << " into " << accLen;
+        }
+        for (int keyLen : { 1, 3, 4, 7, 64, 65 }) {
+            for (int start = 0; start < keyLen; start += (keyLen > 8 ? 13 : 1)) {
+                for (bool decode : { false, true }) {
+                    Bytes key = Pattern((size_t)keyLen, 3);
+                    Bytes wantData = data, wantKey = key;
+                    int wantPos = ModelAutokey(&wantData, &wantKey, start, decode);
+                    Bytes got = data;
+                    int pos = decode ? Xor_AutokeyDecodeAt(got.data(), (int)n, key.data(), keyLen, start)
+                                     : Xor_AutokeyEncodeAt(got.data(), (int)n, key.data(), keyLen, start);
+                    EXPECT_EQ(wantPos, pos) << n << " " << keyLen << " " << start << " " << decode;
+                    EXPECT_EQ(wantData, got) << n << " " << keyLen << " " << start << " " << decode;
+                    EXPECT_EQ(wantKey, key) << n << " " << keyLen << " " << start << " " << decode;
+                }
+            }
+        }
+    }
+}

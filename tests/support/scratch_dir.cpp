@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static int MakeWritable(const char* path, const struct stat* st, int type, struct FTW*)
+static int MakeWritable(const char* path, const struct stat*, int type, struct FTW*)
 {
+    // A link is left alone: chmod would change the file it points to, which may live outside the tree.
+    if (type == FTW_SL || type == FTW_SLN)
+        return 0;
     chmod(path, type == FTW_D ? 0700 : 0600);
     return 0;
 }

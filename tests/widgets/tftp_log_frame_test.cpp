@@ -115,14 +115,26 @@ TEST_F(TftpLogFrameTest, PickedDaysLoadTheirLogOrKeepTheLastCounters)
     EXPECT_EQ(4, frame->GetLogData()->entries.Count());
     EXPECT_EQ(kFixtureCounters, Counters());
 
-    // A day without a log: an empty grid, the earlier counters, and the box.
-    ModalScript script;
-    script.Answer(wxID_OK);
-    PickDay(6, wxDateTime::Mar, 2026);
-    EXPECT_EQ(0, Rows());
-    EXPECT_EQ(kFixtureCounters, Counters());
-    ASSERT_EQ(1u, script.seen.size());
-    EXPECT_EQ(Wx("[" + logDir + "] does not exist"), script.seen[0].message);
+    // A day that cannot be read: an empty grid, the earlier counters, and the box saying why.
+    ASSERT_EQ(0, mkdir((logDir + "/tftpd-260307.log").c_str(), 0700));
+    struct Case {
+        int day;
+        std::string message;
+        const char* why;
+    } cases[] = {
+        { 6, "[" + logDir + "] does not exist", "no log file" },
+        { 7, "[" + logDir + "/tftpd-260307.log] not a regular file", "a directory in the file's place" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ModalScript script;
+        script.Answer(wxID_OK);
+        PickDay(c.day, wxDateTime::Mar, 2026);
+        EXPECT_EQ(0, Rows());
+        EXPECT_EQ(kFixtureCounters, Counters());
+        ASSERT_EQ(1u, script.seen.size());
+        EXPECT_EQ(Wx(c.message), script.seen[0].message);
+    }
 }
 
 TEST_F(TftpLogFrameTest, ReLoadReadsTheDayAgainFromTheNewDirectory)

@@ -1,5 +1,5 @@
 // The transfer grid: the renderer's colours per transfer state (pixels inside the cell), rows beyond
-// the entries, "$" markup in a field; the grid's titles, widths, row selection and swallowed clicks.
+// the entries, fields drawn as plain text; the grid's titles, widths, row selection and swallowed clicks.
 #include <cmath>
 #include <string>
 #include <sys/stat.h>
@@ -162,19 +162,37 @@ TEST_F(TftpLogGridTest, RowsWithoutEntryAreWhite)
     }
 }
 
-TEST_F(TftpLogGridTest, MarkupInAFieldColoursTheRestOfTheText)
+// Log fields come from the daemon's clients (file names, messages): they are drawn as plain text in the
+// row's colour, whatever "$" codes they hold, and never beyond their cell.
+TEST_F(TftpLogGridTest, FieldsAreDrawnAsPlainTextInTheRowColour)
 {
+    const wxRect head(0, 0, 20, kCell.height), tail(50, 0, kCell.width - 50, kCell.height);
+    struct Case {
+        const char* result;
+        std::string message;
+        const char* headInk;
+        const char* tailInk;
+        const char* why;
+    } cases[] = {
+        { "OK", "MMMM$rMMMMMMMM", "black", "black", "a colour code does not turn the rest red" },
+        { "FAIL", "MMMM$bMMMMMMMM", "red", "red", "nor blue in a failed row" },
+        { "OK", "$x$xMMMMMMMMMMMM", "black", "black", "a hiding code hides nothing" },
+        { "OK", "MMMM$$MMMMMMMM", "black", "black", "a dollar pair is drawn as it is" },
+        { "OK", std::string(70000, 'M'), "black", "black", "a field far wider than its cell" },
+    };
     C_TftpLogTable table;
     table.SetLogData(new C_TftpLogData(wxString()));
-    table.GetLogData()->entries.Add(MakeEntry("READ", "10", "OK", "MMMM$rMMMM"));
-    table.GetLogData()->entries.Add(MakeEntry("READ", "10", "OK", "MMMM$$rMMMM")); // "$$" is a dollar sign
-    wxImage image = DrawCell(table, 0, 8);
-    // The text starts black; after "$r" it is red.
-    wxRect head(0, 0, 20, kCell.height), tail(50, 0, kCell.width - 50, kCell.height);
-    EXPECT_EQ("black", NameOf(InkOf(image, head, kEntryBackground)));
-    EXPECT_EQ("red", NameOf(InkOf(image, tail, kEntryBackground)));
-    image = DrawCell(table, 1, 8);
-    EXPECT_EQ("black", NameOf(InkOf(image, tail, kEntryBackground)));
+    for (const Case& c : cases)
+        table.GetLogData()->entries.Add(MakeEntry("READ", "10", c.result, c.message.c_str()));
+    for (int row = 0; row < (int)(sizeof cases / sizeof cases[0]); row++) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(c.why);
+        wxImage image = DrawCell(table, row, 8);
+        EXPECT_EQ(c.headInk, NameOf(InkOf(image, head, kEntryBackground)));
+        EXPECT_EQ(c.tailInk, NameOf(InkOf(image, tail, kEntryBackground)));
+        for (int y = 0; y < image.GetHeight(); y++)
+            ASSERT_EQ(kBlack, Gui_PixelAt(image, kCell.GetRight() + 2, y)) << "drawn outside the cell at y " << y;
+    }
 }
 
 TEST_F(TftpLogGridTest, SetupGivesTitlesWidthsAndWholeRowSelection)
