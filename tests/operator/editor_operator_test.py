@@ -55,6 +55,82 @@ class DisplayLost(Failure):
     display servers come and go around it. The run starts again on a new display."""
 
 
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+class WindowProtocols:
+    """The window-manager side of the window protocols, on the X library itself: asking a window to
+    close (WM_DELETE_WINDOW) and pinging its program (_NET_WM_PING), as a window manager does."""
+
+    CLIENT_MESSAGE = 33
+    SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+    def __init__(self, display):
+        x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x11.XPending.argtypes = [ctypes.c_void_p]
+        x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x11 = x11
+        self.connection = x11.XOpenDisplay(display.encode())
+        if not self.connection:
+            raise Failure("cannot open the display " + display)
+        self.root = x11.XDefaultRootWindow(self.connection)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.x11.XCloseDisplay(self.connection)
+
+    def atom(self, name):
+        return self.x11.XInternAtom(self.connection, name.encode(), 0)
+
+    def send(self, window, protocol, *data):
+        event = XEvent()
+        event.xclient.type = self.CLIENT_MESSAGE
+        event.xclient.window = int(window)
+        event.xclient.message_type = self.atom("WM_PROTOCOLS")
+        event.xclient.format = 32
+        event.xclient.data[0] = self.atom(protocol)
+        for i, value in enumerate(data or (0,)):  # data[1] is the time: CurrentTime unless given
+            event.xclient.data[1 + i] = value
+        self.x11.XSendEvent(self.connection, int(window), 0, 0, ctypes.byref(event))
+        self.x11.XFlush(self.connection)
+
+    def listen_on_root(self):
+        """A program answers a ping on the root window."""
+        self.x11.XSelectInput(self.connection, self.root, self.SUBSTRUCTURE_NOTIFY_MASK)
+        self.x11.XFlush(self.connection)
+
+    def pong(self, window, stamp):
+        """True once the answer to the ping with this time stamp has come."""
+        ping = self.atom("_NET_WM_PING")
+        event = XEvent()
+        while self.x11.XPending(self.connection) > 0:
+            self.x11.XNextEvent(self.connection, ctypes.byref(event))
+            message = event.xclient
+            if (message.type == self.CLIENT_MESSAGE and message.data[0] == ping and message.data[1] == stamp
+                    and message.data[2] == int(window)):
+                return True
+        return False
+
+
 class Display:
     """An Xvfb server of its own; the display number comes from the server itself."""
 
@@ -187,8 +263,8 @@ class Desktop:
 
     def settle(self, window):
         """Waits until the window has stopped changing, as an operator waits to see what opened before
-        typing: keys the editor receives while it is still laying out new pages would travel a tab
-        order it has not finished."""
+        typing: keys the editor receives while it still lays out new pages would travel a tab order it
+        has not finished. A busy editor paints nothing either, so ask whether it is responsive first."""
         state = {"last": None, "same": 0}
 
         def still():
@@ -230,39 +306,18 @@ class Desktop:
 
     def close_window(self, window):
         """What a window manager does for the close button: the window is asked to close itself."""
-        x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XInternAtom.restype = ctypes.c_ulong
-        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-        x11.XFlush.argtypes = [ctypes.c_void_p]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        with WindowProtocols(self.display) as x:
+            x.send(window, "WM_DELETE_WINDOW")
 
-        class ClientMessage(ctypes.Structure):
-            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                        ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                        ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                        ("data", ctypes.c_long * 5)]
-
-        class Event(ctypes.Union):
-            _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-        connection = x11.XOpenDisplay(self.display.encode())
-        if not connection:
-            raise Failure("cannot open the display to close the window")
-        try:
-            event = Event()
-            event.xclient.type = 33  # ClientMessage
-            event.xclient.window = int(window)
-            event.xclient.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
-            event.xclient.format = 32
-            event.xclient.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
-            event.xclient.data[1] = 0  # CurrentTime
-            x11.XSendEvent(connection, int(window), 0, 0, ctypes.byref(event))
-            x11.XFlush(connection)
-        finally:
-            x11.XCloseDisplay(connection)
+    def responsive(self, window):
+        """Waits until the editor answers a ping sent to its window, as a window manager pings a
+        program: the answer comes only once the editor has dealt with everything before it, so the
+        editor is no longer busy (building pages, say) and has taken the keys typed so far."""
+        with WindowProtocols(self.display) as x:
+            x.listen_on_root()
+            stamp = int(time.monotonic() * 1000) & 0x7FFFFFFF
+            x.send(window, "_NET_WM_PING", stamp, int(window))
+            self.wait("answer to a ping", lambda: x.pong(window, stamp))
 
     def screenshot(self, path):
         """A picture of the whole screen, as PNG, or as the X server's own dump when that fails."""
@@ -366,6 +421,7 @@ def run(args, display, work):
         desktop.menu(main, "f", "o")
         desktop.choose("Open Template", template)
         desktop.wait("pages", lambda: os.path.exists(names))
+        desktop.responsive(main)
         desktop.settle(main)
 
         # Tick and edit two options of the first page; the keyboard starts at the page's top row.
@@ -399,6 +455,7 @@ def run(args, display, work):
 
         # Edit again and close: the question whether to save is answered Yes, and the save chooser
         # again proposes the open file.
+        desktop.responsive(main)
         desktop.settle(main)
         desktop.focus(main)
         edit_option(desktop, 4, "5080", tick=False)  # LISTEN_PORT, ticked already
@@ -450,6 +507,7 @@ def main():
     parser.add_argument("--out", required=True, help="folder for the run (the failure picture stays there)")
     args = parser.parse_args()
     args.quillmere = os.path.abspath(args.quillmere)
+    args.write_template = os.path.abspath(args.write_template)
     args.out = os.path.abspath(args.out)
 
     for tool in ("Xvfb", "xdotool"):
@@ -461,7 +519,8 @@ def main():
         shutil.rmtree(args.out, ignore_errors=True)
         work = os.path.join(args.out, "run")
         os.makedirs(work)
-        subprocess.run([args.write_template, os.path.join(work, "default.template")], check=True, timeout=60)
+        # The tool makes its scratch store in its working directory: the run's own.
+        subprocess.run([args.write_template, "default.template"], cwd=work, check=True, timeout=60)
         shutil.copyfile(os.path.join(work, "default.template"), os.path.join(work, "original.template"))
         display = None
         try:
