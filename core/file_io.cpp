@@ -42,6 +42,26 @@ FILE* File_OpenRead(const char* path)
     return f;
 }
 
+// Reads total (at least 1) bytes from the start position of the open file in chunks into a new C-heap
+// buffer and closes the file. A file that shrank while it was read is a failed read: nothing half-read
+// is handed out (null, as for a failed allocation).
+static void* ReadAndClose(FILE* f, int total)
+{
+    unsigned char* buf = static_cast<unsigned char*>(malloc((size_t)total));
+    bool ok = buf != nullptr;
+    for (int done = 0; done < total && ok;) {
+        size_t want = (size_t)(total - done < k_chunk ? total - done : k_chunk);
+        ok = fread(buf + done, 1, want, f) == want;
+        done += (int)want;
+    }
+    fclose(f);
+    if (!ok) {
+        free(buf);
+        return nullptr;
+    }
+    return buf;
+}
+
 const char* File_ReadErrorText(int error)
 {
     static const char* const texts[] = {
@@ -116,23 +136,9 @@ void* File_LoadRegular(const char* path, int64_t maxBytes, int* size, int* error
         return RefuseRead(error, FILE_READ_EMPTY);
     }
     int total = (int)st.st_size;
-    unsigned char* buf = static_cast<unsigned char*>(malloc((size_t)total));
-    if (buf == nullptr) {
-        fclose(f);
+    void* buf = ReadAndClose(f, total);
+    if (buf == nullptr)
         return RefuseRead(error, FILE_READ_FAILED);
-    }
-    bool ok = true;
-    for (int done = 0; done < total && ok;) {
-        size_t want = (size_t)(total - done < k_chunk ? total - done : k_chunk);
-        ok = fread(buf + done, 1, want, f) == want;
-        done += (int)want;
-    }
-    fclose(f);
-    // A file that shrank while it was read is a failed read: nothing half-read is handed out.
-    if (!ok) {
-        free(buf);
-        return RefuseRead(error, FILE_READ_FAILED);
-    }
     *size = total;
     *error = FILE_READ_OK;
     return buf;
@@ -446,24 +452,9 @@ void* File_Load(const char* path, int* size)
         return nullptr;
     }
     int total = (int)end;
-    unsigned char* buf = static_cast<unsigned char*>(malloc((size_t)total));
-    if (buf == nullptr) {
-        fclose(f);
-        return nullptr;
-    }
-    bool ok = true;
-    for (int done = 0; done < total && ok;) {
-        size_t want = (size_t)(total - done < k_chunk ? total - done : k_chunk);
-        ok = fread(buf + done, 1, want, f) == want;
-        done += (int)want;
-    }
-    fclose(f);
-    // A file that shrank while it was read is a failed read: nothing half-read is handed out.
-    if (!ok) {
-        free(buf);
-        return nullptr;
-    }
-    *size = total;
+    void* buf = ReadAndClose(f, total);
+    if (buf != nullptr)
+        *size = total;
     return buf;
 }
 
