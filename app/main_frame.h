@@ -184,17 +184,10 @@ public:
     // value the option refuses is left out: its field is marked, the console names the option, the text
     // and the value it keeps, and the status line shows the first.
     void UpdateDataFromControls();
-    void CollectValues(ConfigTreeNode* node);
     void NoteRefusal(const std::string& statusText);
     // Sets m_modified when a shown control differs from the store or a box from its remembered state.
     void CheckModified();
-    void CheckModifiedNode(ConfigTreeNode* node);
-    bool StringDiffers(ConfigTreeNode* node, int instance, const std::string& text);
-    bool IntDiffers(ConfigTreeNode* node, int instance, int value);
-    bool BoolDiffers(ConfigTreeNode* node, int instance, bool value);
     bool CanWrite(); // always true
-    void RefreshEditors(ConfigTreeNode* node);
-    void RefreshAllEditors();
 
     // --- commands (main_frame_commands.cpp) ---
     void OnFileMenu(wxCommandEvent& event);

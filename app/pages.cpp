@@ -286,16 +286,8 @@ bool C_VantrelFrame::HasCheckedItem(ConfigTreeNode* node)
 {
     if (node == nullptr)
         return false;
-    switch (cli_node_kind(node)) {
-    case CLI_KIND_KEY:
-        return PackDocument_GetKeyFlag(&m_doc, node->keyIndex) != 0;
-    case CLI_KIND_STATUS:
-        return false;
-    default:
-        break;
-    }
-    if (node->handler != nullptr)
-        return m_doc.keyFlags != nullptr && node->handler(CLI_OP_IS_SELECTED, node, 0, m_doc.keyFlags) != 0;
+    if (cli_node_kind(node) != CLI_KIND_DIR || node->handler != nullptr)
+        return PackDocument_NodeSelected(&m_doc, node);
     for (int i = 0; i < PtrArray_Count(&node->children); i++) {
         if (HasCheckedItem(ChildAt(node, i)))
             return true;
@@ -335,11 +327,7 @@ C_VantrelCheckBox* C_VantrelFrame::BuildCheckRow(ConfigTreeNode* node, wxWindow*
     box->SetForegroundColour(colour);
     node->checkBox = box;
 
-    bool state = false;
-    if (cli_node_kind(node) == CLI_KIND_KEY)
-        state = PackDocument_GetKeyFlag(&m_doc, node->keyIndex) != 0;
-    else if (node->handler != nullptr && cli_node_kind(node) == CLI_KIND_DIR)
-        state = m_doc.keyFlags != nullptr && node->handler(CLI_OP_IS_SELECTED, node, 0, m_doc.keyFlags) != 0;
+    bool state = PackDocument_NodeSelected(&m_doc, node);
     box->SetValue(state);
     box->m_item.m_boolValue = state ? 1 : 0;
 
@@ -527,34 +515,37 @@ void Page_ClearNodeControls(ConfigTreeNode* node)
 // ---------------------------------------------------------------------------------------------------
 // Snapshot and report
 
-void Page_SnapshotValues(ConfigTreeNode* node)
+bool Page_ForEachBound(ConfigTreeNode* node, const BoundVisit& visit)
 {
     if (node == nullptr)
-        return;
+        return true;
     if (IsValueNode(node)) {
-        C_VantrelCheckBox* box = node->checkBox;
-        if (box != nullptr) {
-            box->m_item.m_boolValue = box->GetValue() ? 1 : 0;
-            if (box->GetValue() && !IsNonMasterMember(node))
-                Console_Printf("$y==>$< %s\n", MarkedPath(node).c_str());
-        }
-        if (IsMaster(node)) {
-            C_VantrelGrid* grid = dynamic_cast<C_VantrelGrid*>(node->editor);
-            if (grid != nullptr)
-                grid->NudgeCursor();
-        } else if (node->groupMaster == nullptr && node->editor != nullptr) {
-            if (C_VantrelTextCtrl* text = dynamic_cast<C_VantrelTextCtrl*>(node->editor))
-                text->m_item.m_textValue = Text_FromWx(text->GetValue());
-            else if (C_VantrelSpinCtrl* spin = dynamic_cast<C_VantrelSpinCtrl*>(node->editor))
-                spin->m_item.m_intValue = spin->GetValue();
-            else if (C_VantrelCheckBox* value = dynamic_cast<C_VantrelCheckBox*>(node->editor))
-                value->m_item.m_boolValue = value->GetValue() ? 1 : 0;
-        }
+        C_BoundEditor* box = IsNonMasterMember(node) ? nullptr : Bound_Of(node->checkBox);
+        C_BoundEditor* editor = IsNonMasterMember(node) ? nullptr : Bound_Of(node->editor);
+        if ((box != nullptr || editor != nullptr) && !visit(node, box, editor))
+            return false;
     }
     if (cli_node_kind(node) == CLI_KIND_DIR) {
-        for (int i = 0; i < PtrArray_Count(&node->children); i++)
-            Page_SnapshotValues(ChildAt(node, i));
+        for (int i = 0; i < PtrArray_Count(&node->children); i++) {
+            if (!Page_ForEachBound(ChildAt(node, i), visit))
+                return false;
+        }
     }
+    return true;
+}
+
+void Page_SnapshotValues(ConfigTreeNode* node)
+{
+    Page_ForEachBound(node, [](ConfigTreeNode* at, C_BoundEditor* box, C_BoundEditor* editor) {
+        if (box != nullptr) {
+            box->Snapshot();
+            if (at->checkBox->GetValue())
+                Console_Printf("$y==>$< %s\n", MarkedPath(at).c_str());
+        }
+        if (editor != nullptr)
+            editor->Snapshot();
+        return true;
+    });
 }
 
 void Page_ReportSelectedButHidden(ConfigTreeNode* node)

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 
+class C_BoundEditor;
 class wxNotebook;
 struct ConfigTreeNode;
 
@@ -60,6 +62,13 @@ int Page_GetEditorWidth(wxWindow* window, ConfigTreeNode* member);
 void Page_SetSubtreeChecked(ConfigTreeNode* node, bool state);
 // Forgets the selection box and the editor of every node of a subtree.
 void Page_ClearNodeControls(ConfigTreeNode* node);
+// What the walk over the bound controls does at one value node: its own selection box (null for a
+// member that shares its master's) and its value editor (a group's grid at the master only); either may
+// be null. Answers false to end the walk.
+typedef std::function<bool(ConfigTreeNode* node, C_BoundEditor* box, C_BoundEditor* editor)> BoundVisit;
+// Visits every value node of a subtree in tree order (a handler node before its children); answers
+// false when a visit ended the walk.
+bool Page_ForEachBound(ConfigTreeNode* node, const BoundVisit& visit);
 // Remembers every control's current value in its item and echoes each ticked option to the console as
 // "==> " and its names.
 void Page_SnapshotValues(ConfigTreeNode* node);

@@ -149,6 +149,9 @@ int cli_prefix_match(const char* name, int32_t nameLen, const char* typed, int32
 // out holding the children that the typed name is a proper prefix of, in child order. out (cleared
 // first) may be null.
 int cli_find_child(ConfigTreeNode* node, const char* typed, PtrArray* out);
+// The child of node whose name is name, compared whole and without regard to case; null when none
+// is (or for null).
+ConfigTreeNode* cli_node_child(ConfigTreeNode* node, const char* name);
 // Fills out (cleared first) with the name texts from the root's child down to the node; the root
 // gives an empty list. The texts belong to the name pool.
 void cli_node_path_list(ConfigTreeNode* node, PtrArray* out);
