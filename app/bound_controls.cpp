@@ -365,8 +365,6 @@ C_VantrelCheckBox::C_VantrelCheckBox(C_VantrelFrame* owner, ConfigTreeNode* node
     }
     SetUpItem(ITEM_CHECK, id, isValueBox);
     BindStatusEvents();
-    if (g_frameFont.IsOk())
-        SetFont(g_frameFont);
 }
 
 C_VantrelCheckBox::~C_VantrelCheckBox() = default;

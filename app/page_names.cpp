@@ -54,7 +54,7 @@ void Page_HideNode(ConfigTreeNode* node)
 
 bool Page_IsHiddenByMajorFilter(ConfigTreeNode* node)
 {
-    if (g_mainFrame == nullptr || !g_mainFrame->m_majorOnly)
+    if (g_mainFrame == nullptr || !g_mainFrame->m_view.majorOnly)
         return false;
     if (node == nullptr)
         return true;
@@ -96,7 +96,7 @@ const char* Page_GetDisplayName(ConfigTreeNode* node)
 {
     // Without a show list there are no aliases, and a node the list does not name keeps its tree name
     // (seen while all entries are shown).
-    if (g_showAliasNames && PtrArray_Count(&g_showList) > 0) {
+    if ((g_mainFrame == nullptr || g_mainFrame->m_view.aliasNames) && PtrArray_Count(&g_showList) > 0) {
         const char* alias = Page_LookupAliasName(node);
         if (alias[0] != '\0')
             return alias;

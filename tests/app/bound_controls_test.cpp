@@ -106,7 +106,7 @@ TEST_F(BoundControlsTest, GroupGridShowsTableTextsAndEachColumnsMember)
     EXPECT_EQ("Table: " + lowText + " | " + highText, grid->m_item.m_statusText);
 
     // A column's status names its member by its tree name, with the key's range.
-    g_showAliasNames = true;
+    m_frame->m_view.aliasNames = true;
     WriteShowList("/TONE/HIGH  High Tone\n");
     grid->ShowColumnStatus(1);
     EXPECT_EQ(Text_ToWx("HIGH: " + highText + " (0 - 2000)"), Status());

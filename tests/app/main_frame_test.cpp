@@ -152,9 +152,9 @@ TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
     EXPECT_FALSE(frame->m_loaded);
     EXPECT_EQ("", frame->m_fileName);
     EXPECT_FALSE(frame->m_modified);
-    EXPECT_TRUE(frame->m_majorOnly);
-    EXPECT_TRUE(g_showAliasNames);
-    EXPECT_TRUE(g_showUncheckedItems);
+    EXPECT_TRUE(frame->m_view.majorOnly);
+    EXPECT_TRUE(frame->m_view.aliasNames);
+    EXPECT_TRUE(frame->m_view.uncheckedItems);
     Close();
 }
 

@@ -114,12 +114,12 @@ TEST_F(PagesTest, DefaultTemplateGivesAPagePerTopLevelNodeAndIdsRestartOnEveryBu
         EXPECT_TRUE(password->editor->HasFlag(wxTE_PASSWORD));
         EXPECT_FALSE(account->editor->HasFlag(wxTE_PASSWORD));
     }
-    EXPECT_GE(m_frame->m_nextControlId, PAGE_FIRST_CONTROL_ID + 35);
+    EXPECT_GE(m_frame->m_pages.m_nextControlId, PAGE_FIRST_CONTROL_ID + 35);
 
-    m_frame->m_nextControlId = INT_MAX;
-    EXPECT_EQ(INT_MAX, m_frame->NextControlId());
-    EXPECT_EQ(PAGE_FIRST_CONTROL_ID, m_frame->NextControlId());
-    EXPECT_EQ(PAGE_FIRST_CONTROL_ID + 1, m_frame->NextControlId());
+    m_frame->m_pages.m_nextControlId = INT_MAX;
+    EXPECT_EQ(INT_MAX, m_frame->m_pages.NextControlId());
+    EXPECT_EQ(PAGE_FIRST_CONTROL_ID, m_frame->m_pages.NextControlId());
+    EXPECT_EQ(PAGE_FIRST_CONTROL_ID + 1, m_frame->m_pages.NextControlId());
 }
 
 TEST_F(PagesTest, GroupGridsLabelAndShadeTheToneAndLongDistanceTables)
@@ -185,14 +185,14 @@ TEST_F(PagesTest, GroupGridsLabelAndShadeTheToneAndLongDistanceTables)
         for (int c = 0; c < 2; c++)
             EXPECT_EQ(row.grey, IsGrey(ldGrid->GetCellBackgroundColour(row.row, c))) << row.row << "," << c;
     }
-    EXPECT_EQ(1, g_gridShadePhase); // 120 rows per column: back where it started
+    EXPECT_EQ(1, m_frame->m_pages.m_shadePhase); // 120 rows per column: back where it started
 }
 
 TEST_F(PagesTest, UncheckedItemsSwitchLeavesOutUnselectedRowsAndGroups)
 {
     BuildFixtureTree();
     Tick("/TONE/OTHER");
-    g_showUncheckedItems = false;
+    m_frame->m_view.uncheckedItems = false;
     m_frame->BuildPages();
     Gui_ProcessEvents();
 
@@ -211,7 +211,7 @@ TEST_F(PagesTest, UncheckedItemsSwitchLeavesOutUnselectedRowsAndGroups)
     EXPECT_TRUE(Node("/TONE/OTHER")->checkBox->GetValue());
 
     m_frame->ClearPages();
-    g_showUncheckedItems = true;
+    m_frame->m_view.uncheckedItems = true;
     m_frame->BuildPages();
     for (const auto& row : rows)
         EXPECT_NE(nullptr, Node(row.path)->checkBox) << row.path;
@@ -351,10 +351,10 @@ TEST_F(PagesTest, SelectAllTicksTheSubtreesBoxesAndLeavesTheFlagsAlone)
     // A box that carries no node, and an event without a box, change nothing.
     C_VantrelCheckBox* stray = new C_VantrelCheckBox(m_frame, nullptr, Node("/SIP")->checkBox->GetParent(), 1,
                                                      "", wxDefaultPosition, wxDefaultSize, false);
-    stray->Bind(wxEVT_CHECKBOX, &C_VantrelFrame::OnSelectAll, m_frame);
+    stray->Bind(wxEVT_CHECKBOX, &C_PageBuilder::OnSelectAll);
     Click(stray, true);
     wxCommandEvent bare(wxEVT_CHECKBOX);
     bare.SetInt(0);
-    m_frame->OnSelectAll(bare);
+    C_PageBuilder::OnSelectAll(bare);
     EXPECT_TRUE(Node("/TONE/OTHER")->checkBox->GetValue());
 }

@@ -1,4 +1,4 @@
-#include "app/pages.h"
+#include "app/page_builder.h"
 
 #include "app/bound_controls.h"
 #include "app/main_frame.h"
@@ -18,8 +18,6 @@
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-
-uint8_t g_gridShadePhase = 1;
 
 namespace {
 
@@ -139,7 +137,14 @@ void LayoutCursor::NextRow(wxWindow* window)
 // ---------------------------------------------------------------------------------------------------
 // Building and clearing the pages
 
-void C_VantrelFrame::BuildPages()
+C_PageBuilder::C_PageBuilder(C_VantrelFrame* owner)
+    : m_nextControlId(PAGE_FIRST_CONTROL_ID), m_charWidth(0), m_charHeight(0), m_shadePhase(1), m_owner(owner),
+      m_doc(nullptr), m_view{ false, true, true }
+{
+}
+
+void C_PageBuilder::Build(wxNotebook* notebook, const PackDocument& doc, const PageViewState& view,
+                          const wxFont& font)
 {
     static bool s_boolStrings = false;
     if (!s_boolStrings) {
@@ -147,72 +152,50 @@ void C_VantrelFrame::BuildPages()
         wxGridCellBoolEditor::UseStringValues("1", "0");
         s_boolStrings = true;
     }
-    if (g_cliRoot == nullptr || m_notebook == nullptr)
+    if (g_cliRoot == nullptr || notebook == nullptr)
         return;
-    // While the pages are made, the grids' cursors move and the notebook changes pages; none of that
-    // is the operator's doing, and a status line update would redraw the half-built window.
-    m_pagesBusy = true;
+    m_doc = &doc;
+    m_view = view;
+    m_font = font;
     m_nextControlId = PAGE_FIRST_CONTROL_ID;
     Page_DumpNames(PAGE_NAMES_FILE);
     Page_SetNodeHidden(g_cliRoot, 0);
     Page_ApplyMajorFilter(g_cliRoot);
     Page_ApplyMajorFilter(g_cliRoot);
-    if (GetStatusBar() != nullptr)
-        SetStatusText(wxEmptyString, 0);
 
     int added = 0;
     for (int i = 0; i < PtrArray_Count(&g_cliRoot->children); i++) {
         ConfigTreeNode* top = ChildAt(g_cliRoot, i);
         if (top == nullptr)
             continue;
-        C_VantrelPage* page = new C_VantrelPage(m_notebook, top);
+        C_VantrelPage* page = new C_VantrelPage(notebook, top);
         if (top->hidden != 0) {
             // Kept for its controls only: never a page of the notebook, never shown.
             page->Hide();
             PtrArray_Add(&g_hiddenPages, page);
         } else {
-            m_notebook->AddPage(page, Text_ToWx(Page_GetDisplayName(top)), false);
+            notebook->AddPage(page, Text_ToWx(Page_GetDisplayName(top)), false);
             added++;
         }
         LayoutPage(top, page);
     }
     if (added >= 2) {
-        m_notebook->SetSelection(1);
-        m_notebook->SetSelection(0);
+        notebook->SetSelection(1);
+        notebook->SetSelection(0);
     }
     Page_SnapshotValues(g_cliRoot);
     Page_ReportSelectedButHidden(g_cliRoot);
     // The keyboard starts at the top row of the page in view, whose text is the page's title.
-    C_VantrelPage* shown = dynamic_cast<C_VantrelPage*>(m_notebook->GetCurrentPage());
+    C_VantrelPage* shown = dynamic_cast<C_VantrelPage*>(notebook->GetCurrentPage());
     if (shown != nullptr && shown->m_top != nullptr && shown->m_top->checkBox != nullptr)
         shown->m_top->checkBox->SetFocus();
-    m_pagesBusy = false;
-    ShowPageTitle();
+    m_doc = nullptr;
 }
 
-void C_VantrelFrame::ShowPageTitle()
+void C_PageBuilder::Clear(wxNotebook* notebook)
 {
-    if (GetStatusBar() == nullptr || m_notebook == nullptr)
-        return;
-    C_VantrelPage* page = dynamic_cast<C_VantrelPage*>(m_notebook->GetCurrentPage());
-    std::string title;
-    if (page != nullptr && page->m_top != nullptr)
-        title = std::string(Page_GetDisplayName(page->m_top)) + ": " + cli_node_description(page->m_top);
-    SetStatusText(Text_ToWx(title), 0);
-}
-
-void C_VantrelFrame::OnPageChanged(wxBookCtrlEvent& event)
-{
-    event.Skip();
-    if (!m_pagesBusy && event.GetEventObject() == m_notebook)
-        ShowPageTitle();
-}
-
-void C_VantrelFrame::ClearPages()
-{
-    m_pagesBusy = true;
-    if (m_notebook != nullptr)
-        m_notebook->DeleteAllPages();
+    if (notebook != nullptr)
+        notebook->DeleteAllPages();
     if (g_cliRoot != nullptr)
         Page_ClearNodeControls(g_cliRoot);
     for (int i = 0; i < PtrArray_Count(&g_hiddenPages); i++) {
@@ -221,10 +204,9 @@ void C_VantrelFrame::ClearPages()
             page->Destroy();
     }
     PtrArray_Clear(&g_hiddenPages, false);
-    m_pagesBusy = false;
 }
 
-int C_VantrelFrame::NextControlId()
+int C_PageBuilder::NextControlId()
 {
     int id = m_nextControlId;
     m_nextControlId = (id < 0 || id == INT_MAX) ? PAGE_FIRST_CONTROL_ID : id + 1;
@@ -234,7 +216,7 @@ int C_VantrelFrame::NextControlId()
 // ---------------------------------------------------------------------------------------------------
 // Layout
 
-void C_VantrelFrame::LayoutPage(ConfigTreeNode* top, C_VantrelPage* page)
+void C_PageBuilder::LayoutPage(ConfigTreeNode* top, C_VantrelPage* page)
 {
     int x = PAGE_MARGIN;
     int y = PAGE_MARGIN;
@@ -250,14 +232,14 @@ void C_VantrelFrame::LayoutPage(ConfigTreeNode* top, C_VantrelPage* page)
     page->m_inner->Refresh();
 }
 
-void C_VantrelFrame::LayoutNode(ConfigTreeNode* node, C_VantrelPage* page, int& x, int& y, int& maxWidth,
-                                int& maxHeight, bool isTop)
+void C_PageBuilder::LayoutNode(ConfigTreeNode* node, C_VantrelPage* page, int& x, int& y, int& maxWidth,
+                               int& maxHeight, bool isTop)
 {
     if (node == nullptr)
         return;
     int rowY = y;
     bool member = IsNonMasterMember(node);
-    if (!g_showUncheckedItems) {
+    if (!m_view.uncheckedItems) {
         // A member follows its master, which decides for the whole group.
         if (!HasCheckedItem(member ? node->groupMaster : node))
             return;
@@ -282,12 +264,12 @@ void C_VantrelFrame::LayoutNode(ConfigTreeNode* node, C_VantrelPage* page, int& 
     }
 }
 
-bool C_VantrelFrame::HasCheckedItem(ConfigTreeNode* node)
+bool C_PageBuilder::HasCheckedItem(ConfigTreeNode* node)
 {
     if (node == nullptr)
         return false;
     if (cli_node_kind(node) != CLI_KIND_DIR || node->handler != nullptr)
-        return PackDocument_NodeSelected(&m_doc, node);
+        return PackDocument_NodeSelected(m_doc, node);
     for (int i = 0; i < PtrArray_Count(&node->children); i++) {
         if (HasCheckedItem(ChildAt(node, i)))
             return true;
@@ -295,7 +277,7 @@ bool C_VantrelFrame::HasCheckedItem(ConfigTreeNode* node)
     return false;
 }
 
-void C_VantrelFrame::AccumulateExtent(wxWindow* window, int x, int& y, int& maxWidth, int& maxHeight)
+void C_PageBuilder::AccumulateExtent(wxWindow* window, int x, int& y, int& maxWidth, int& maxHeight)
 {
     wxSize size = window->GetSize();
     int right = x + size.GetWidth();
@@ -304,7 +286,7 @@ void C_VantrelFrame::AccumulateExtent(wxWindow* window, int x, int& y, int& maxW
     maxHeight = std::max(maxHeight, y);
 }
 
-C_VantrelCheckBox* C_VantrelFrame::BuildCheckRow(ConfigTreeNode* node, wxWindow* parent, int& x, int& y,
+C_VantrelCheckBox* C_PageBuilder::BuildCheckRow(ConfigTreeNode* node, wxWindow* parent, int& x, int& y,
                                                  int& maxWidth, int& maxHeight, bool isTop)
 {
     int id = NextControlId();
@@ -322,17 +304,19 @@ C_VantrelCheckBox* C_VantrelFrame::BuildCheckRow(ConfigTreeNode* node, wxWindow*
         colour = wxColour(2, 16, 136);
     }
 
-    C_VantrelCheckBox* box = new C_VantrelCheckBox(this, node, parent, id, Text_ToWx(label), wxPoint(x, y),
+    C_VantrelCheckBox* box = new C_VantrelCheckBox(m_owner, node, parent, id, Text_ToWx(label), wxPoint(x, y),
                                                    wxDefaultSize, false);
     box->SetForegroundColour(colour);
+    if (m_font.IsOk())
+        box->SetFont(m_font);
     node->checkBox = box;
 
-    bool state = PackDocument_NodeSelected(&m_doc, node);
+    bool state = PackDocument_NodeSelected(m_doc, node);
     box->SetValue(state);
     box->m_item.m_boolValue = state ? 1 : 0;
 
     box->SetClientData(node);
-    box->Bind(wxEVT_CHECKBOX, &C_VantrelFrame::OnSelectAll, this);
+    box->Bind(wxEVT_CHECKBOX, &C_PageBuilder::OnSelectAll);
 
     const char* description = cli_node_description(node);
     box->m_item.m_tooltip = description;
@@ -347,7 +331,7 @@ C_VantrelCheckBox* C_VantrelFrame::BuildCheckRow(ConfigTreeNode* node, wxWindow*
     return box;
 }
 
-void C_VantrelFrame::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, int& x, int& y,
+void C_PageBuilder::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, int& x, int& y,
                                         int& maxWidth, int& maxHeight)
 {
     int editorX = x;
@@ -363,7 +347,7 @@ void C_VantrelFrame::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, 
         int members = PtrArray_Count(&node->groupMembers);
         int rows = std::max(0, cli_node_count(node));
         wxSize initial((width < 0 ? 20 : width * m_charWidth) + 100, (m_charHeight + 4) * std::max(rows, 1));
-        C_VantrelGrid* grid = new C_VantrelGrid(this, node, parent, id, position, initial);
+        C_VantrelGrid* grid = new C_VantrelGrid(m_owner, node, parent, id, position, initial);
         grid->SetLabelFont(grid->GetDefaultCellFont());
         int rowLabelWidth = RowLabelWidth(grid);
         wxColour cellColour = grid->GetDefaultCellBackgroundColour();
@@ -420,10 +404,12 @@ void C_VantrelFrame::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, 
         editor = grid;
     } else if (width > 0) {
         std::string value = cli_node_text(node, 0); // copied: the answer buffer is shared
-        editor = new C_VantrelTextCtrl(this, node, parent, id, Text_ToWx(value), position,
+        editor = new C_VantrelTextCtrl(m_owner, node, parent, id, Text_ToWx(value), position,
                                        wxSize(width * m_charWidth + 3, PAGE_TEXT_HEIGHT));
     } else {
-        editor = new C_VantrelCheckBox(this, node, parent, id, wxEmptyString, position, wxDefaultSize, true);
+        editor = new C_VantrelCheckBox(m_owner, node, parent, id, wxEmptyString, position, wxDefaultSize, true);
+        if (m_font.IsOk())
+            editor->SetFont(m_font);
     }
 
     if (node->hidden != 0)
@@ -435,7 +421,7 @@ void C_VantrelFrame::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, 
 // ---------------------------------------------------------------------------------------------------
 // Grid rows
 
-void C_VantrelFrame::SetGridRowLabels(ConfigTreeNode* master, wxGrid* grid)
+void C_PageBuilder::SetGridRowLabels(ConfigTreeNode* master, wxGrid* grid)
 {
     switch (master->keyIndex) {
     case KEY_TrunkCptLowFrequency:
@@ -454,7 +440,7 @@ void C_VantrelFrame::SetGridRowLabels(ConfigTreeNode* master, wxGrid* grid)
     }
 }
 
-void C_VantrelFrame::ShadeGridRow(ConfigTreeNode* member, wxGrid* grid, int row, int column)
+void C_PageBuilder::ShadeGridRow(ConfigTreeNode* member, wxGrid* grid, int row, int column)
 {
     int key = member->keyIndex;
     if (key >= KEY_TrunkCptLowFrequency && key <= KEY_TrunkCptTOff2) {
@@ -462,8 +448,8 @@ void C_VantrelFrame::ShadeGridRow(ConfigTreeNode* member, wxGrid* grid, int row,
             grid->SetCellBackgroundColour(row, column, kShadeGrey);
     } else if (key == KEY_LongDistanceControl || key == KEY_LongDistanceException) {
         if (row % LONG_DISTANCE_BLOCK == 0)
-            g_gridShadePhase = g_gridShadePhase != 0 ? 0 : 1;
-        if (g_gridShadePhase != 0)
+            m_shadePhase = m_shadePhase != 0 ? 0 : 1;
+        if (m_shadePhase != 0)
             grid->SetCellBackgroundColour(row, column, kShadeGrey);
     }
 }
@@ -480,7 +466,7 @@ int Page_GetEditorWidth(wxWindow* window, ConfigTreeNode* member)
 // ---------------------------------------------------------------------------------------------------
 // Selection boxes
 
-void C_VantrelFrame::OnSelectAll(wxCommandEvent& event)
+void C_PageBuilder::OnSelectAll(wxCommandEvent& event)
 {
     C_VantrelCheckBox* box = dynamic_cast<C_VantrelCheckBox*>(event.GetEventObject());
     ConfigTreeNode* node = box != nullptr ? static_cast<ConfigTreeNode*>(box->GetClientData()) : nullptr;

@@ -1,0 +1,140 @@
+// The editor's pages: one scrolled page per top-level node of the open template's command tree, on it a
+// row per node (its selection box and, for a key leaf or handler node, its value editor: a text field, a
+// value box or, for an option group, one grid with a column per member). The page builder lays them out
+// for the view state it is given; the main window owns one and the document it reads.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <wx/font.h>
+#include <wx/panel.h>
+#include <wx/scrolwin.h>
+
+class C_BoundEditor;
+class C_VantrelCheckBox;
+class C_VantrelFrame;
+class wxCommandEvent;
+class wxGrid;
+class wxNotebook;
+struct ConfigTreeNode;
+struct PackDocument;
+
+enum {
+    PAGE_FIRST_CONTROL_ID = 50000, // the first control number of every page build
+    PAGE_MARGIN = 5,               // left and top margin of a page's rows
+    PAGE_ROW_GAP = 3,              // pixels below a row and between a check box and its editor
+    PAGE_INDENT = 20,              // indentation of a directory's children
+    PAGE_SCROLL_UNIT = 20,         // pixels per scroll unit
+    PAGE_TEXT_HEIGHT = 18          // height of a value text field
+};
+
+// One notebook page: a scrolled window whose only child, the inner panel, holds every control of the
+// page. A mouse button released on the page gives the keyboard focus to the inner panel.
+class C_VantrelPage : public wxScrolledWindow {
+public:
+    C_VantrelPage(wxNotebook* notebook, ConfigTreeNode* top);
+    ~C_VantrelPage() override;
+
+    void OnMouseUp(wxMouseEvent& event);
+
+    wxPanel* m_inner;      // parent of every control of the page
+    ConfigTreeNode* m_top; // the top-level node laid out on the page; it lives as long as the page
+
+private:
+    wxDECLARE_EVENT_TABLE();
+};
+
+// A layout position (x, y) with its start (x0, y0), both starting at the page margin. The layout keeps
+// the same numbers in local variables; nothing else uses it.
+struct LayoutCursor {
+    LayoutCursor();
+    void NextRow(wxWindow* window); // y := below the window, plus the row gap
+
+    int x;
+    int y;
+    int x0;
+    int y0;
+};
+
+// The view switches the pages are built for.
+struct PageViewState {
+    bool majorOnly;      // only the entries the show list names; on in the editor's window
+    bool aliasNames;     // show-list aliases instead of tree names; on at start
+    bool uncheckedItems; // rows of nodes without a selected key too; on at start
+};
+
+// Builds the pages of the open tree on the owner's notebook. Control numbers, character metrics and the
+// shading phase belong to it; the view state and the font are given to each build.
+class C_PageBuilder {
+public:
+    explicit C_PageBuilder(C_VantrelFrame* owner);
+
+    // Builds a page per top-level node of the open tree on the empty notebook (pages of nodes that the
+    // major-entries filter hides stay out of it, hidden), after rewriting "names.txt" and applying the
+    // filter; then remembers the controls' values, echoes the ticked options and lists the hidden ones.
+    // The keyboard focus goes to the top row of the page in view. Nothing without a tree or notebook.
+    void Build(wxNotebook* notebook, const PackDocument& doc, const PageViewState& view, const wxFont& font);
+    // Deletes every page with its controls and forgets every node's controls.
+    void Clear(wxNotebook* notebook);
+    // The next control number (50000, 50001, ... in layout order); back to 50000 instead of overflowing.
+    int NextControlId();
+    // Every selection box's click: the node's subtree of boxes follows the new state. A box without a
+    // node is ignored.
+    static void OnSelectAll(wxCommandEvent& event);
+
+    int m_nextControlId;  // next number for controls made at run time
+    int m_charWidth;      // character width of the page being laid out
+    int m_charHeight;     // character height of the page being laid out
+    uint8_t m_shadePhase; // phase of the 20-row shading of the long-distance tables; 1 at start, kept
+                          // from one table to the next and one build to the next
+
+private:
+    // Lays out one top-level node on its page and sets the page's scroll bars.
+    void LayoutPage(ConfigTreeNode* top, C_VantrelPage* page);
+    // Lays out a node (its row and editor) and a directory's children below it; y moves below them and
+    // the extent grows. Skipped with its subtree while unchecked items are not shown and none is ticked.
+    void LayoutNode(ConfigTreeNode* node, C_VantrelPage* page, int& x, int& y, int& maxWidth, int& maxHeight,
+                    bool isTop);
+    // The node's selection box at (x, y), ticked as its keys are selected; y moves below it.
+    C_VantrelCheckBox* BuildCheckRow(ConfigTreeNode* node, wxWindow* parent, int& x, int& y, int& maxWidth,
+                                     int& maxHeight, bool isTop);
+    // The node's value editor beside its selection box on the row at y; y moves below it.
+    void BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, int& x, int& y, int& maxWidth,
+                            int& maxHeight);
+    // y := below the window plus the row gap; the extent grows to the window's right and the new y.
+    static void AccumulateExtent(wxWindow* window, int x, int& y, int& maxWidth, int& maxHeight);
+    // The node or a node below it is selected in the document.
+    bool HasCheckedItem(ConfigTreeNode* node);
+    // Row labels of the tone table (tone names) and the long-distance tables ("block_row").
+    static void SetGridRowLabels(ConfigTreeNode* master, wxGrid* grid);
+    // Grey background of a tone table's first row of every four and of every other 20 rows of the
+    // long-distance tables.
+    void ShadeGridRow(ConfigTreeNode* member, wxGrid* grid, int row, int column);
+
+    C_VantrelFrame* m_owner;    // the window whose status line the controls use
+    const PackDocument* m_doc;  // the document of the build under way; null between builds
+    PageViewState m_view;       // the view state of the build under way
+    wxFont m_font;              // the window's font, for the check boxes
+};
+
+// Pixel width of a member's grid column: the wider of its tree name and a run of capital W as long as
+// its field (11 for INT, 3 for BOOL, the element size for STR and PASS), plus 5.
+int Page_GetEditorWidth(wxWindow* window, ConfigTreeNode* member);
+// Sets the selection boxes of a subtree to the state (a group's shared box through its master); the
+// selection flags follow only at the next read-back.
+void Page_SetSubtreeChecked(ConfigTreeNode* node, bool state);
+// Forgets the selection box and the editor of every node of a subtree.
+void Page_ClearNodeControls(ConfigTreeNode* node);
+// What the walk over the bound controls does at one value node: its own selection box (null for a
+// member that shares its master's) and its value editor (a group's grid at the master only); either may
+// be null. Answers false to end the walk.
+typedef std::function<bool(ConfigTreeNode* node, C_BoundEditor* box, C_BoundEditor* editor)> BoundVisit;
+// Visits every value node of a subtree in tree order (a handler node before its children); answers
+// false when a visit ended the walk.
+bool Page_ForEachBound(ConfigTreeNode* node, const BoundVisit& visit);
+// Remembers every control's current value in its item and echoes each ticked option to the console as
+// "==> " and its names.
+void Page_SnapshotValues(ConfigTreeNode* node);
+// Lists on the console the ticked options that the major-entries filter hides (nothing when none is);
+// the numbering restarts when it starts at the root.
+void Page_ReportSelectedButHidden(ConfigTreeNode* node);
