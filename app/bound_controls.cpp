@@ -147,8 +147,8 @@ void C_BoundEditor::SetUpItem(int kind, int id, bool isEditor)
     m_item.m_kind = kind;
     m_item.m_controlId = id;
     Window()->SetToolTip(Text_ToWx(m_item.m_tooltip));
-    if (isEditor && m_item.m_node != nullptr)
-        m_item.m_node->editor = Window();
+    if (isEditor && m_item.m_owner != nullptr)
+        m_item.m_owner->m_pages.SetEditor(m_item.m_node, Window());
 }
 
 C_BoundEditor* Bound_Of(wxWindow* window)

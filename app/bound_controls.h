@@ -86,7 +86,7 @@ protected:
     // The focus of the window (the control or a window inside it) shows the status.
     void BindFocusStatus(wxWindow* window);
     // The item's kind and control number, the control's tooltip, and (isEditor) the control as the
-    // node's editor.
+    // node's editor in the owner's pages.
     void SetUpItem(int kind, int id, bool isEditor);
 };
 

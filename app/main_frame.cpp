@@ -182,8 +182,6 @@ C_VantrelFrame::~C_VantrelFrame()
         g_cliStore = nullptr;
     PackDocument_Free(&m_doc);
     ShowList_Free();
-    // The hidden pages are windows of this window's tree: they are not freed here.
-    PtrArray_Destroy(&g_hiddenPages, false);
 }
 
 void C_VantrelFrame::Init()

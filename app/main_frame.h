@@ -68,8 +68,7 @@ enum {
 
 // The main window. Built once by the start-up; it is also the line sink that the console functions write
 // to from its Init until the start of its destruction, and it hands every finished line to the console
-// view. Its destruction saves the settings, stops the CLI layer and empties the show list and the hidden
-// pages.
+// view. Its destruction saves the settings, stops the CLI layer and empties the show list.
 class C_VantrelFrame : public wxFrame, public C_LineSink {
 public:
     // For dynamic creation: Init only; no window is made.

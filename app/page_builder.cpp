@@ -169,10 +169,10 @@ void C_PageBuilder::Build(wxNotebook* notebook, const PackDocument& doc, const P
         if (top == nullptr)
             continue;
         C_VantrelPage* page = new C_VantrelPage(notebook, top);
-        if (top->hidden != 0) {
+        if (IsHidden(top)) {
             // Kept for its controls only: never a page of the notebook, never shown.
             page->Hide();
-            PtrArray_Add(&g_hiddenPages, page);
+            m_hiddenPages.push_back(page);
         } else {
             notebook->AddPage(page, Text_ToWx(Page_GetDisplayName(top)), false);
             added++;
@@ -183,12 +183,12 @@ void C_PageBuilder::Build(wxNotebook* notebook, const PackDocument& doc, const P
         notebook->SetSelection(1);
         notebook->SetSelection(0);
     }
-    Page_SnapshotValues(g_cliRoot);
-    Page_ReportSelectedButHidden(g_cliRoot);
+    Page_SnapshotValues(*this, g_cliRoot);
+    Page_ReportSelectedButHidden(*this, g_cliRoot);
     // The keyboard starts at the top row of the page in view, whose text is the page's title.
     C_VantrelPage* shown = dynamic_cast<C_VantrelPage*>(notebook->GetCurrentPage());
-    if (shown != nullptr && shown->m_top != nullptr && shown->m_top->checkBox != nullptr)
-        shown->m_top->checkBox->SetFocus();
+    if (shown != nullptr && shown->m_top != nullptr && CheckBoxOf(shown->m_top) != nullptr)
+        CheckBoxOf(shown->m_top)->SetFocus();
     m_doc = nullptr;
 }
 
@@ -196,14 +196,46 @@ void C_PageBuilder::Clear(wxNotebook* notebook)
 {
     if (notebook != nullptr)
         notebook->DeleteAllPages();
-    if (g_cliRoot != nullptr)
-        Page_ClearNodeControls(g_cliRoot);
-    for (int i = 0; i < PtrArray_Count(&g_hiddenPages); i++) {
-        wxWindow* page = static_cast<wxWindow*>(PtrArray_Get(&g_hiddenPages, i));
-        if (page != nullptr)
-            page->Destroy();
-    }
-    PtrArray_Clear(&g_hiddenPages, false);
+    m_nodes.clear();
+    for (wxWindow* page : m_hiddenPages)
+        page->Destroy();
+    m_hiddenPages.clear();
+}
+
+C_VantrelCheckBox* C_PageBuilder::CheckBoxOf(const ConfigTreeNode* node) const
+{
+    auto found = m_nodes.find(node);
+    return found != m_nodes.end() ? found->second.checkBox : nullptr;
+}
+
+wxWindow* C_PageBuilder::EditorOf(const ConfigTreeNode* node) const
+{
+    auto found = m_nodes.find(node);
+    return found != m_nodes.end() ? found->second.editor : nullptr;
+}
+
+bool C_PageBuilder::IsHidden(const ConfigTreeNode* node) const
+{
+    auto found = m_nodes.find(node);
+    return found != m_nodes.end() && found->second.hidden;
+}
+
+void C_PageBuilder::SetCheckBox(const ConfigTreeNode* node, C_VantrelCheckBox* box)
+{
+    if (node != nullptr)
+        m_nodes[node].checkBox = box;
+}
+
+void C_PageBuilder::SetEditor(const ConfigTreeNode* node, wxWindow* editor)
+{
+    if (node != nullptr)
+        m_nodes[node].editor = editor;
+}
+
+void C_PageBuilder::SetHidden(const ConfigTreeNode* node, bool hidden)
+{
+    if (node != nullptr)
+        m_nodes[node].hidden = hidden;
 }
 
 int C_PageBuilder::NextControlId()
@@ -245,7 +277,7 @@ void C_PageBuilder::LayoutNode(ConfigTreeNode* node, C_VantrelPage* page, int& x
             return;
     }
     if (member)
-        node->checkBox = node->groupMaster->checkBox;
+        SetCheckBox(node, CheckBoxOf(node->groupMaster));
     else
         BuildCheckRow(node, page->m_inner, x, y, maxWidth, maxHeight, isTop);
 
@@ -258,7 +290,7 @@ void C_PageBuilder::LayoutNode(ConfigTreeNode* node, C_VantrelPage* page, int& x
     }
     if (cli_node_kind(node) == CLI_KIND_STATUS || member)
         return;
-    if (node->editor == nullptr) {
+    if (EditorOf(node) == nullptr) {
         BuildEditorForNode(node, page->m_inner, x, rowY, maxWidth, maxHeight);
         y = std::max(y, rowY);
     }
@@ -309,7 +341,7 @@ C_VantrelCheckBox* C_PageBuilder::BuildCheckRow(ConfigTreeNode* node, wxWindow* 
     box->SetForegroundColour(colour);
     if (m_font.IsOk())
         box->SetFont(m_font);
-    node->checkBox = box;
+    SetCheckBox(node, box);
 
     bool state = PackDocument_NodeSelected(m_doc, node);
     box->SetValue(state);
@@ -324,7 +356,7 @@ C_VantrelCheckBox* C_PageBuilder::BuildCheckRow(ConfigTreeNode* node, wxWindow* 
     if (strcmp(description, "Unknown message") == 0 || strcmp(description, "???") == 0)
         box->SetBackgroundColour(*wxRED);
 
-    if (node->hidden != 0)
+    if (IsHidden(node))
         box->Hide();
     else
         AccumulateExtent(box, x, y, maxWidth, maxHeight);
@@ -335,7 +367,7 @@ void C_PageBuilder::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, i
                                         int& maxWidth, int& maxHeight)
 {
     int editorX = x;
-    C_VantrelCheckBox* box = node->checkBox;
+    C_VantrelCheckBox* box = CheckBoxOf(node);
     if (box != nullptr)
         editorX = box->GetPosition().x + box->GetSize().GetWidth() + PAGE_ROW_GAP;
     wxPoint position(editorX, y);
@@ -363,7 +395,7 @@ void C_PageBuilder::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, i
                 continue;
             grid->SetColLabelValue(i, Text_ToWx(Page_GetDisplayName(member)));
             grid->SetColSize(i, Page_GetEditorWidth(grid, member));
-            member->editor = grid;
+            SetEditor(member, grid);
         }
         if (rows > 0)
             grid->AppendRows(rows);
@@ -399,7 +431,7 @@ void C_PageBuilder::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, i
             gridHeight += grid->GetRowSize(r);
         grid->SetSize(gridWidth, gridHeight);
         grid->EnableEditing(true);
-        node->editor = grid;
+        SetEditor(node, grid);
         grid->NudgeCursor();
         editor = grid;
     } else if (width > 0) {
@@ -412,7 +444,7 @@ void C_PageBuilder::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, i
             editor->SetFont(m_font);
     }
 
-    if (node->hidden != 0)
+    if (IsHidden(node))
         editor->Hide();
     else
         AccumulateExtent(editor, editorX, y, maxWidth, maxHeight);
@@ -470,62 +502,52 @@ void C_PageBuilder::OnSelectAll(wxCommandEvent& event)
 {
     C_VantrelCheckBox* box = dynamic_cast<C_VantrelCheckBox*>(event.GetEventObject());
     ConfigTreeNode* node = box != nullptr ? static_cast<ConfigTreeNode*>(box->GetClientData()) : nullptr;
-    if (node == nullptr)
+    if (node == nullptr || box->m_item.m_owner == nullptr)
         return;
-    Page_SetSubtreeChecked(node, event.IsChecked());
+    Page_SetSubtreeChecked(box->m_item.m_owner->m_pages, node, event.IsChecked());
 }
 
-void Page_SetSubtreeChecked(ConfigTreeNode* node, bool state)
+void Page_SetSubtreeChecked(const C_PageBuilder& pages, ConfigTreeNode* node, bool state)
 {
     if (node == nullptr)
         return;
-    C_VantrelCheckBox* box = node->checkBox;
+    C_VantrelCheckBox* box = pages.CheckBoxOf(node);
     if (box != nullptr && box->GetValue() != state)
         box->SetValue(state);
     if (cli_node_kind(node) == CLI_KIND_DIR) {
         for (int i = 0; i < PtrArray_Count(&node->children); i++)
-            Page_SetSubtreeChecked(ChildAt(node, i), state);
+            Page_SetSubtreeChecked(pages, ChildAt(node, i), state);
     }
-}
-
-void Page_ClearNodeControls(ConfigTreeNode* node)
-{
-    if (node == nullptr)
-        return;
-    node->checkBox = nullptr;
-    node->editor = nullptr;
-    for (int i = 0; i < PtrArray_Count(&node->children); i++)
-        Page_ClearNodeControls(ChildAt(node, i));
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Snapshot and report
 
-bool Page_ForEachBound(ConfigTreeNode* node, const BoundVisit& visit)
+bool Page_ForEachBound(const C_PageBuilder& pages, ConfigTreeNode* node, const BoundVisit& visit)
 {
     if (node == nullptr)
         return true;
     if (IsValueNode(node)) {
-        C_BoundEditor* box = IsNonMasterMember(node) ? nullptr : Bound_Of(node->checkBox);
-        C_BoundEditor* editor = IsNonMasterMember(node) ? nullptr : Bound_Of(node->editor);
+        C_BoundEditor* box = IsNonMasterMember(node) ? nullptr : Bound_Of(pages.CheckBoxOf(node));
+        C_BoundEditor* editor = IsNonMasterMember(node) ? nullptr : Bound_Of(pages.EditorOf(node));
         if ((box != nullptr || editor != nullptr) && !visit(node, box, editor))
             return false;
     }
     if (cli_node_kind(node) == CLI_KIND_DIR) {
         for (int i = 0; i < PtrArray_Count(&node->children); i++) {
-            if (!Page_ForEachBound(ChildAt(node, i), visit))
+            if (!Page_ForEachBound(pages, ChildAt(node, i), visit))
                 return false;
         }
     }
     return true;
 }
 
-void Page_SnapshotValues(ConfigTreeNode* node)
+void Page_SnapshotValues(const C_PageBuilder& pages, ConfigTreeNode* node)
 {
-    Page_ForEachBound(node, [](ConfigTreeNode* at, C_BoundEditor* box, C_BoundEditor* editor) {
+    Page_ForEachBound(pages, node, [&pages](ConfigTreeNode* at, C_BoundEditor* box, C_BoundEditor* editor) {
         if (box != nullptr) {
             box->Snapshot();
-            if (at->checkBox->GetValue())
+            if (pages.CheckBoxOf(at)->GetValue())
                 Console_Printf("$y==>$< %s\n", MarkedPath(at).c_str());
         }
         if (editor != nullptr)
@@ -534,14 +556,14 @@ void Page_SnapshotValues(ConfigTreeNode* node)
     });
 }
 
-void Page_ReportSelectedButHidden(ConfigTreeNode* node)
+void Page_ReportSelectedButHidden(const C_PageBuilder& pages, ConfigTreeNode* node)
 {
     if (node == nullptr)
         return;
     if (node == g_cliRoot)
         g_hiddenReportCount = 0;
-    C_VantrelCheckBox* box = node->checkBox;
-    if (box != nullptr && box->GetValue() && node->hidden != 0 && !IsNonMasterMember(node)) {
+    C_VantrelCheckBox* box = pages.CheckBoxOf(node);
+    if (box != nullptr && box->GetValue() && pages.IsHidden(node) && !IsNonMasterMember(node)) {
         if (g_hiddenReportCount == 0)
             Console_PrintfTimestamped("$Y$rSelected but hidden items:\n");
         g_hiddenReportCount++;
@@ -555,6 +577,6 @@ void Page_ReportSelectedButHidden(ConfigTreeNode* node)
     }
     if (cli_node_kind(node) == CLI_KIND_DIR) {
         for (int i = 0; i < PtrArray_Count(&node->children); i++)
-            Page_ReportSelectedButHidden(ChildAt(node, i));
+            Page_ReportSelectedButHidden(pages, ChildAt(node, i));
     }
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 #include <wx/font.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
@@ -82,6 +84,17 @@ public:
     // node is ignored.
     static void OnSelectAll(wxCommandEvent& event);
 
+    // What the pages keep per node, from a build to the next clear; null or false for a node they
+    // know nothing of. A member of an option group shares its master's box and grid.
+    C_VantrelCheckBox* CheckBoxOf(const ConfigTreeNode* node) const; // its selection box
+    wxWindow* EditorOf(const ConfigTreeNode* node) const;           // its value control
+    bool IsHidden(const ConfigTreeNode* node) const;                // the show list hides it
+    void SetCheckBox(const ConfigTreeNode* node, C_VantrelCheckBox* box);
+    void SetEditor(const ConfigTreeNode* node, wxWindow* editor);
+    void SetHidden(const ConfigTreeNode* node, bool hidden);
+    // The pages of hidden top-level nodes: made for their controls, never shown, destroyed by Clear.
+    const std::vector<wxWindow*>& HiddenPages() const { return m_hiddenPages; }
+
     int m_nextControlId;  // next number for controls made at run time
     int m_charWidth;      // character width of the page being laid out
     int m_charHeight;     // character height of the page being laid out
@@ -115,6 +128,17 @@ private:
     const PackDocument* m_doc;  // the document of the build under way; null between builds
     PageViewState m_view;       // the view state of the build under way
     wxFont m_font;              // the window's font, for the check boxes
+
+    // A node's controls and hidden flag.
+    struct NodeState {
+        C_VantrelCheckBox* checkBox = nullptr;
+        wxWindow* editor = nullptr;
+        bool hidden = false;
+    };
+    // Keyed by node: the pages are cleared before any open or close frees the tree, and Clear forgets
+    // every node, so no key outlives its node.
+    std::unordered_map<const ConfigTreeNode*, NodeState> m_nodes;
+    std::vector<wxWindow*> m_hiddenPages;
 };
 
 // Pixel width of a member's grid column: the wider of its tree name and a run of capital W as long as
@@ -122,19 +146,17 @@ private:
 int Page_GetEditorWidth(wxWindow* window, ConfigTreeNode* member);
 // Sets the selection boxes of a subtree to the state (a group's shared box through its master); the
 // selection flags follow only at the next read-back.
-void Page_SetSubtreeChecked(ConfigTreeNode* node, bool state);
-// Forgets the selection box and the editor of every node of a subtree.
-void Page_ClearNodeControls(ConfigTreeNode* node);
+void Page_SetSubtreeChecked(const C_PageBuilder& pages, ConfigTreeNode* node, bool state);
 // What the walk over the bound controls does at one value node: its own selection box (null for a
 // member that shares its master's) and its value editor (a group's grid at the master only); either may
 // be null. Answers false to end the walk.
 typedef std::function<bool(ConfigTreeNode* node, C_BoundEditor* box, C_BoundEditor* editor)> BoundVisit;
 // Visits every value node of a subtree in tree order (a handler node before its children); answers
 // false when a visit ended the walk.
-bool Page_ForEachBound(ConfigTreeNode* node, const BoundVisit& visit);
+bool Page_ForEachBound(const C_PageBuilder& pages, ConfigTreeNode* node, const BoundVisit& visit);
 // Remembers every control's current value in its item and echoes each ticked option to the console as
 // "==> " and its names.
-void Page_SnapshotValues(ConfigTreeNode* node);
+void Page_SnapshotValues(const C_PageBuilder& pages, ConfigTreeNode* node);
 // Lists on the console the ticked options that the major-entries filter hides (nothing when none is);
 // the numbering restarts when it starts at the root.
-void Page_ReportSelectedButHidden(ConfigTreeNode* node);
+void Page_ReportSelectedButHidden(const C_PageBuilder& pages, ConfigTreeNode* node);

@@ -16,16 +16,6 @@
 
 namespace {
 
-ConfigTreeNode* ChildAt(ConfigTreeNode* node, int i)
-{
-    return static_cast<ConfigTreeNode*>(PtrArray_Get(&node->children, i));
-}
-
-bool IsMaster(ConfigTreeNode* node)
-{
-    return node->groupMaster == node;
-}
-
 // The open template's selection flags and store values: one image holds them all.
 std::vector<uint8_t> DocumentBytes(const PackDocument& doc)
 {
@@ -53,7 +43,7 @@ void C_VantrelFrame::UpdateDataFromControls()
     bool busy = m_pagesBusy;
     m_pagesBusy = true;
     // Every box and editor writes what it shows; a refused value is reported to NoteRefusal.
-    Page_ForEachBound(g_cliRoot, [](ConfigTreeNode*, C_BoundEditor* box, C_BoundEditor* editor) {
+    Page_ForEachBound(m_pages, g_cliRoot, [](ConfigTreeNode*, C_BoundEditor* box, C_BoundEditor* editor) {
         if (box != nullptr)
             box->Store();
         if (editor != nullptr)
@@ -87,7 +77,7 @@ void C_VantrelFrame::CheckModified()
     bool busy = m_pagesBusy;
     m_pagesBusy = true;
     // Only what is shown counts; a computed value shown is no edit.
-    Page_ForEachBound(g_cliRoot, [this](ConfigTreeNode* node, C_BoundEditor* box, C_BoundEditor* editor) {
+    Page_ForEachBound(m_pages, g_cliRoot, [this](ConfigTreeNode* node, C_BoundEditor* box, C_BoundEditor* editor) {
         if ((Shown(box) && box->Differs()) ||
             (Shown(editor) && !cli_node_is_computed(node) && editor->Differs()))
             m_modified = true;

@@ -7,10 +7,6 @@
 
 #include "core/ptr_array.h"
 
-// The editor's controls are held as plain pointers; the tree never looks at them.
-class wxWindow;
-class C_VantrelCheckBox;
-
 struct ConfigTreeNode;
 
 // Operations of an option handler.
@@ -72,9 +68,6 @@ struct ConfigTreeNode {
     int32_t fieldsPerRow;         // value fields of one table row, at least 1
     ConfigTreeNode* groupMaster;  // master of this node's option group (itself on a master); null
     PtrArray groupMembers;        // on a master: the members, master first; not owning
-    C_VantrelCheckBox* checkBox;  // the editor's selection box bound to the node; null when none
-    wxWindow* editor;             // the editor's value control bound to the node; null when none
-    uint32_t hidden;              // set by the editor for a node its show list hides
 };
 
 // Tree state (started by cli_init, ended by cli_exit).

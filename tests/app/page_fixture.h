@@ -92,13 +92,7 @@ protected:
         while (node != nullptr && start <= path.size()) {
             size_t end = path.find('/', start);
             std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            ConfigTreeNode* found = nullptr;
-            for (int i = 0; i < PtrArray_Count(&node->children) && found == nullptr; i++) {
-                ConfigTreeNode* child = static_cast<ConfigTreeNode*>(PtrArray_Get(&node->children, i));
-                if (name == cli_node_name(child))
-                    found = child;
-            }
-            node = found;
+            node = cli_node_child(node, name.c_str());
             if (end == std::string::npos)
                 break;
             start = end + 1;

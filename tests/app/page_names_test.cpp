@@ -56,15 +56,15 @@ TEST_F(PageNamesTest, ShowListFilterHidesUnlistedAndHiddenEntriesWithTheirSubtre
     };
     for (const HiddenRow& row : rows) {
         ASSERT_NE(nullptr, Node(row.path)) << row.path;
-        EXPECT_EQ(row.hidden, Node(row.path)->hidden) << row.path << ": " << row.why;
+        EXPECT_EQ(row.hidden != 0, HiddenOf(Node(row.path))) << row.path << ": " << row.why;
     }
-    EXPECT_EQ(0u, g_cliRoot->hidden);
+    EXPECT_FALSE(HiddenOf(g_cliRoot));
 
     // The filter only applies while major entries alone are shown, and only with a show list.
     auto expectNoneHidden = [&](const char* why) {
         ApplyFilter();
         for (const HiddenRow& row : rows)
-            EXPECT_EQ(0u, Node(row.path)->hidden) << row.path << " (" << why << ")";
+            EXPECT_EQ(0u, HiddenOf(Node(row.path))) << row.path << " (" << why << ")";
     };
     m_frame->m_view.majorOnly = false;
     expectNoneHidden("all entries shown");
