@@ -510,37 +510,36 @@ void C_VantrelGrid::Snapshot()
     NudgeCursor();
 }
 
-void C_VantrelGrid::Store()
+bool C_VantrelGrid::ForEachMemberCell(const std::function<bool(ConfigTreeNode*, int, int)>& visit)
 {
     ConfigTreeNode* master = m_item.m_node;
     if (master == nullptr)
-        return;
+        return true;
     Commit();
     for (int i = 0; i < PtrArray_Count(&master->groupMembers); i++) {
         ConfigTreeNode* member = GroupMember(master, i);
         if (member == nullptr)
             continue;
         for (int r = 0; r < cli_node_count(member); r++) {
-            std::string cell = GetCellValueSafe(r, i);
-            MarkCellRefused(r, i, !StoreReported(m_item, member, r, cell).empty());
+            if (!visit(member, r, i))
+                return false;
         }
     }
+    return true;
+}
+
+void C_VantrelGrid::Store()
+{
+    ForEachMemberCell([this](ConfigTreeNode* member, int row, int column) {
+        std::string cell = GetCellValueSafe(row, column);
+        MarkCellRefused(row, column, !StoreReported(m_item, member, row, cell).empty());
+        return true;
+    });
 }
 
 bool C_VantrelGrid::Differs()
 {
-    ConfigTreeNode* master = m_item.m_node;
-    if (master == nullptr)
-        return false;
-    Commit();
-    for (int i = 0; i < PtrArray_Count(&master->groupMembers); i++) {
-        ConfigTreeNode* member = GroupMember(master, i);
-        if (member == nullptr)
-            continue;
-        for (int r = 0; r < cli_node_count(member); r++) {
-            if (GetCellValueSafe(r, i) != cli_node_text(member, r))
-                return true;
-        }
-    }
-    return false;
+    return !ForEachMemberCell([this](ConfigTreeNode* member, int row, int column) {
+        return GetCellValueSafe(row, column) == cli_node_text(member, row);
+    });
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <wx/checkbox.h>
@@ -218,5 +219,9 @@ protected:
     void ShowFocusStatus() override; // the status of the cursor's column
 
 private:
+    // Ends a cell edit in progress, then visits the cells of every member's instances (member, row,
+    // column); a visit that answers false ends the walk, which then answers false.
+    bool ForEachMemberCell(const std::function<bool(ConfigTreeNode*, int, int)>& visit);
+
     wxDECLARE_DYNAMIC_CLASS(C_VantrelGrid);
 };
