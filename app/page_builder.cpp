@@ -125,13 +125,16 @@ void C_VantrelPage::OnMouseUp(wxMouseEvent& event)
         children.front()->SetFocus();
 }
 
-LayoutCursor::LayoutCursor() : x(PAGE_MARGIN), y(PAGE_MARGIN), x0(PAGE_MARGIN), y0(PAGE_MARGIN)
+LayoutCursor::LayoutCursor() : y(PAGE_MARGIN), maxWidth(0), maxHeight(0)
 {
 }
 
-void LayoutCursor::NextRow(wxWindow* window)
+void LayoutCursor::NextRow(wxWindow* window, int x)
 {
-    y = window->GetPosition().y + window->GetSize().GetHeight() + PAGE_ROW_GAP;
+    wxSize size = window->GetSize();
+    y += size.GetHeight() + PAGE_ROW_GAP;
+    maxWidth = std::max(maxWidth, x + size.GetWidth());
+    maxHeight = std::max(maxHeight, y);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -250,26 +253,24 @@ int C_PageBuilder::NextControlId()
 
 void C_PageBuilder::LayoutPage(ConfigTreeNode* top, C_VantrelPage* page)
 {
-    int x = PAGE_MARGIN;
-    int y = PAGE_MARGIN;
-    int maxWidth = 0;
-    int maxHeight = 0;
+    m_cursor = LayoutCursor();
     m_charWidth = page->GetCharWidth();
     m_charHeight = page->GetCharHeight();
-    LayoutNode(top, page, x, y, maxWidth, maxHeight, true);
-    page->SetScrollbars(PAGE_SCROLL_UNIT, PAGE_SCROLL_UNIT, (maxWidth + 50) / PAGE_SCROLL_UNIT,
-                        (maxHeight + 50) / PAGE_SCROLL_UNIT, 0, 0);
-    page->m_inner->SetSize(maxWidth, maxHeight);
+    LayoutNode(top, page, PAGE_MARGIN, true);
+    int width = m_cursor.maxWidth;
+    int height = m_cursor.maxHeight;
+    page->SetScrollbars(PAGE_SCROLL_UNIT, PAGE_SCROLL_UNIT, (width + 50) / PAGE_SCROLL_UNIT,
+                        (height + 50) / PAGE_SCROLL_UNIT, 0, 0);
+    page->m_inner->SetSize(width, height);
     page->Refresh();
     page->m_inner->Refresh();
 }
 
-void C_PageBuilder::LayoutNode(ConfigTreeNode* node, C_VantrelPage* page, int& x, int& y, int& maxWidth,
-                               int& maxHeight, bool isTop)
+void C_PageBuilder::LayoutNode(ConfigTreeNode* node, C_VantrelPage* page, int x, bool isTop)
 {
     if (node == nullptr)
         return;
-    int rowY = y;
+    int rowY = m_cursor.y;
     bool member = IsNonMasterMember(node);
     if (!m_view.uncheckedItems) {
         // A member follows its master, which decides for the whole group.
@@ -279,20 +280,21 @@ void C_PageBuilder::LayoutNode(ConfigTreeNode* node, C_VantrelPage* page, int& x
     if (member)
         SetCheckBox(node, CheckBoxOf(node->groupMaster));
     else
-        BuildCheckRow(node, page->m_inner, x, y, maxWidth, maxHeight, isTop);
+        BuildCheckRow(node, page->m_inner, x, isTop);
 
     if (IsDirectory(node)) {
-        for (int i = 0; i < PtrArray_Count(&node->children); i++) {
-            int childX = x + PAGE_INDENT;
-            LayoutNode(ChildAt(node, i), page, childX, y, maxWidth, maxHeight, false);
-        }
+        for (int i = 0; i < PtrArray_Count(&node->children); i++)
+            LayoutNode(ChildAt(node, i), page, x + PAGE_INDENT, false);
         return;
     }
     if (cli_node_kind(node) == CLI_KIND_STATUS || member)
         return;
     if (EditorOf(node) == nullptr) {
-        BuildEditorForNode(node, page->m_inner, x, rowY, maxWidth, maxHeight);
-        y = std::max(y, rowY);
+        // The editor stands beside the box, on the box's row.
+        int below = m_cursor.y;
+        m_cursor.y = rowY;
+        BuildEditorForNode(node, page->m_inner, x);
+        m_cursor.y = std::max(below, m_cursor.y);
     }
 }
 
@@ -309,17 +311,7 @@ bool C_PageBuilder::HasCheckedItem(ConfigTreeNode* node)
     return false;
 }
 
-void C_PageBuilder::AccumulateExtent(wxWindow* window, int x, int& y, int& maxWidth, int& maxHeight)
-{
-    wxSize size = window->GetSize();
-    int right = x + size.GetWidth();
-    y += size.GetHeight() + PAGE_ROW_GAP;
-    maxWidth = std::max(maxWidth, right);
-    maxHeight = std::max(maxHeight, y);
-}
-
-C_VantrelCheckBox* C_PageBuilder::BuildCheckRow(ConfigTreeNode* node, wxWindow* parent, int& x, int& y,
-                                                 int& maxWidth, int& maxHeight, bool isTop)
+C_VantrelCheckBox* C_PageBuilder::BuildCheckRow(ConfigTreeNode* node, wxWindow* parent, int x, bool isTop)
 {
     int id = NextControlId();
     std::string name = isTop ? cli_node_description(node) : Page_GetDisplayName(node);
@@ -336,7 +328,7 @@ C_VantrelCheckBox* C_PageBuilder::BuildCheckRow(ConfigTreeNode* node, wxWindow* 
         colour = wxColour(2, 16, 136);
     }
 
-    C_VantrelCheckBox* box = new C_VantrelCheckBox(m_owner, node, parent, id, Text_ToWx(label), wxPoint(x, y),
+    C_VantrelCheckBox* box = new C_VantrelCheckBox(m_owner, node, parent, id, Text_ToWx(label), wxPoint(x, m_cursor.y),
                                                    wxDefaultSize, false);
     box->SetForegroundColour(colour);
     if (m_font.IsOk())
@@ -359,18 +351,17 @@ C_VantrelCheckBox* C_PageBuilder::BuildCheckRow(ConfigTreeNode* node, wxWindow* 
     if (IsHidden(node))
         box->Hide();
     else
-        AccumulateExtent(box, x, y, maxWidth, maxHeight);
+        m_cursor.NextRow(box, x);
     return box;
 }
 
-void C_PageBuilder::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, int& x, int& y,
-                                        int& maxWidth, int& maxHeight)
+void C_PageBuilder::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, int x)
 {
     int editorX = x;
     C_VantrelCheckBox* box = CheckBoxOf(node);
     if (box != nullptr)
         editorX = box->GetPosition().x + box->GetSize().GetWidth() + PAGE_ROW_GAP;
-    wxPoint position(editorX, y);
+    wxPoint position(editorX, m_cursor.y);
     int width = cli_node_width(node);
     int id = NextControlId();
 
@@ -447,7 +438,7 @@ void C_PageBuilder::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, i
     if (IsHidden(node))
         editor->Hide();
     else
-        AccumulateExtent(editor, editorX, y, maxWidth, maxHeight);
+        m_cursor.NextRow(editor, editorX);
 }
 
 // ---------------------------------------------------------------------------------------------------

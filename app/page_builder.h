@@ -46,16 +46,16 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// A layout position (x, y) with its start (x0, y0), both starting at the page margin. The layout keeps
-// the same numbers in local variables; nothing else uses it.
+// Where the layout of a page stands: the top of the next row and the extent of what is laid out.
 struct LayoutCursor {
-    LayoutCursor();
-    void NextRow(wxWindow* window); // y := below the window, plus the row gap
+    LayoutCursor(); // the first row at the page margin, nothing laid out
+    // The window at x was laid out on the row at y: y := below it plus the row gap; the extent grows to
+    // the window's right and the new y.
+    void NextRow(wxWindow* window, int x);
 
-    int x;
-    int y;
-    int x0;
-    int y0;
+    int y;         // top of the next row
+    int maxWidth;  // right edge of the widest window so far
+    int maxHeight; // the lowest y so far
 };
 
 // The view switches the pages are built for.
@@ -104,18 +104,15 @@ public:
 private:
     // Lays out one top-level node on its page and sets the page's scroll bars.
     void LayoutPage(ConfigTreeNode* top, C_VantrelPage* page);
-    // Lays out a node (its row and editor) and a directory's children below it; y moves below them and
-    // the extent grows. Skipped with its subtree while unchecked items are not shown and none is ticked.
-    void LayoutNode(ConfigTreeNode* node, C_VantrelPage* page, int& x, int& y, int& maxWidth, int& maxHeight,
-                    bool isTop);
-    // The node's selection box at (x, y), ticked as its keys are selected; y moves below it.
-    C_VantrelCheckBox* BuildCheckRow(ConfigTreeNode* node, wxWindow* parent, int& x, int& y, int& maxWidth,
-                                     int& maxHeight, bool isTop);
-    // The node's value editor beside its selection box on the row at y; y moves below it.
-    void BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, int& x, int& y, int& maxWidth,
-                            int& maxHeight);
-    // y := below the window plus the row gap; the extent grows to the window's right and the new y.
-    static void AccumulateExtent(wxWindow* window, int x, int& y, int& maxWidth, int& maxHeight);
+    // Lays out a node (its row and editor) at x and a directory's children indented below it; the
+    // cursor moves below them. Skipped with its subtree while unchecked items are not shown and none is
+    // ticked.
+    void LayoutNode(ConfigTreeNode* node, C_VantrelPage* page, int x, bool isTop);
+    // The node's selection box at x on the cursor's row, ticked as its keys are selected; the cursor
+    // moves below it.
+    C_VantrelCheckBox* BuildCheckRow(ConfigTreeNode* node, wxWindow* parent, int x, bool isTop);
+    // The node's value editor beside its selection box on the cursor's row; the cursor moves below it.
+    void BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, int x);
     // The node or a node below it is selected in the document.
     bool HasCheckedItem(ConfigTreeNode* node);
     // Row labels of the tone table (tone names) and the long-distance tables ("block_row").
@@ -128,6 +125,7 @@ private:
     const PackDocument* m_doc;  // the document of the build under way; null between builds
     PageViewState m_view;       // the view state of the build under way
     wxFont m_font;              // the window's font, for the check boxes
+    LayoutCursor m_cursor;      // the layout of the page under way
 
     // A node's controls and hidden flag.
     struct NodeState {
