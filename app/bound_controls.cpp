@@ -383,26 +383,19 @@ void C_VantrelCheckBox::Store()
 {
     ConfigTreeNode* node = m_item.m_node;
     bool ticked = GetValue();
-    if (m_isValueBox != 0) {
-        if (node != nullptr && !IsTableNode(node))
-            cli_node_set_text(node, 0, ticked ? "1" : "0");
-    } else if (node != nullptr && m_item.m_owner != nullptr) {
-        PackDocument* doc = &m_item.m_owner->m_doc;
-        // A key always takes the box's state; a handler node only a changed box's, so that the
-        // unchanged box of a sibling read later does not undo the change.
-        bool changed = IsModified();
-        if (cli_node_kind(node) == CLI_KIND_KEY || changed)
-            PackDocument_SelectNode(doc, node, ticked);
-        // The members sharing the box come after the box is remembered: their handlers never move.
-        if (node->groupMaster == node) {
-            for (int i = 1; i < PtrArray_Count(&node->groupMembers); i++) {
-                ConfigTreeNode* member = GroupMember(node, i);
-                if (member != nullptr && member != node && cli_node_kind(member) == CLI_KIND_KEY)
-                    PackDocument_SelectNode(doc, member, ticked);
-            }
-        }
-    }
+    if (m_isValueBox == 0)
+        StoreSelection(node);
+    else if (node != nullptr && !IsTableNode(node))
+        cli_node_set_text(node, 0, ticked ? "1" : "0");
     m_item.m_boolValue = ticked ? 1 : 0;
+}
+
+void C_VantrelCheckBox::StoreSelection(ConfigTreeNode* node)
+{
+    if (node == nullptr || m_item.m_owner == nullptr)
+        return;
+    if (cli_node_kind(node) == CLI_KIND_KEY || IsModified())
+        PackDocument_SelectNode(&m_item.m_owner->m_doc, node, GetValue());
 }
 
 bool C_VantrelCheckBox::Differs()

@@ -177,16 +177,34 @@ public:
 
     void Snapshot() override;
     // A value box writes "1" or "0" (a table's box writes nothing: it shows a row of the table). A
-    // selection box sets the flags of its node and of the members of the group it stands for; a handler
-    // node's selection moves only when the box was changed, since options that share their keys (the
-    // tone tables, the levels of a long-distance list) share their selection.
+    // selection box selects its node (StoreSelection).
     void Store() override;
+    // Selects the node as the box shows: a key leaf always; a handler node only when the box was
+    // changed, since options that share their keys (the tone tables, the levels of a long-distance
+    // list) share their selection and the unchanged box of a sibling read later must not undo it.
+    void StoreSelection(ConfigTreeNode* node);
     bool Differs() override;
 
     uint8_t m_isValueBox; // 1: the node's value box; 0: its selection box
 
 private:
     wxDECLARE_DYNAMIC_CLASS(C_VantrelCheckBox);
+};
+
+// A group member's share of its master's selection box: the member is selected as the box shows. The
+// box itself is snapshot and stored with the master.
+class C_SharedSelection : public C_BoundEditor {
+public:
+    C_SharedSelection(C_VantrelCheckBox* box, ConfigTreeNode* member) : m_box(box), m_member(member) {}
+
+    void Snapshot() override {}
+    void Store() override { m_box->StoreSelection(m_member); }
+    bool Differs() override { return m_box->IsModified(); }
+    wxWindow* Window() override { return m_box; }
+
+private:
+    C_VantrelCheckBox* m_box;
+    ConfigTreeNode* m_member;
 };
 
 // The grid of an option group, a column per member; it is the editor of the master and every member.

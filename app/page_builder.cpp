@@ -519,10 +519,17 @@ bool Page_ForEachBound(const C_PageBuilder& pages, ConfigTreeNode* node, const B
     if (node == nullptr)
         return true;
     if (IsValueNode(node)) {
-        C_BoundEditor* box = IsNonMasterMember(node) ? nullptr : Bound_Of(pages.CheckBoxOf(node));
-        C_BoundEditor* editor = IsNonMasterMember(node) ? nullptr : Bound_Of(pages.EditorOf(node));
-        if ((box != nullptr || editor != nullptr) && !visit(node, box, editor))
-            return false;
+        C_VantrelCheckBox* shared = IsNonMasterMember(node) ? pages.CheckBoxOf(node) : nullptr;
+        if (shared != nullptr) {
+            C_SharedSelection share(shared, node);
+            if (!visit(node, &share, nullptr))
+                return false;
+        } else {
+            C_BoundEditor* box = Bound_Of(pages.CheckBoxOf(node));
+            C_BoundEditor* editor = IsNonMasterMember(node) ? nullptr : Bound_Of(pages.EditorOf(node));
+            if ((box != nullptr || editor != nullptr) && !visit(node, box, editor))
+                return false;
+        }
     }
     if (cli_node_kind(node) == CLI_KIND_DIR) {
         for (int i = 0; i < PtrArray_Count(&node->children); i++) {
@@ -538,7 +545,7 @@ void Page_SnapshotValues(const C_PageBuilder& pages, ConfigTreeNode* node)
     Page_ForEachBound(pages, node, [&pages](ConfigTreeNode* at, C_BoundEditor* box, C_BoundEditor* editor) {
         if (box != nullptr) {
             box->Snapshot();
-            if (pages.CheckBoxOf(at)->GetValue())
+            if (pages.CheckBoxOf(at)->GetValue() && !IsNonMasterMember(at))
                 Console_Printf("$y==>$< %s\n", MarkedPath(at).c_str());
         }
         if (editor != nullptr)

@@ -145,9 +145,9 @@ int Page_GetEditorWidth(wxWindow* window, ConfigTreeNode* member);
 // Sets the selection boxes of a subtree to the state (a group's shared box through its master); the
 // selection flags follow only at the next read-back.
 void Page_SetSubtreeChecked(const C_PageBuilder& pages, ConfigTreeNode* node, bool state);
-// What the walk over the bound controls does at one value node: its own selection box (null for a
-// member that shares its master's) and its value editor (a group's grid at the master only); either may
-// be null. Answers false to end the walk.
+// What the walk over the bound controls does at one value node: its selection box (a member's share of
+// its master's) and its value editor (a group's grid at the master only); either may be null. Answers
+// false to end the walk.
 typedef std::function<bool(ConfigTreeNode* node, C_BoundEditor* box, C_BoundEditor* editor)> BoundVisit;
 // Visits every value node of a subtree in tree order (a handler node before its children); answers
 // false when a visit ended the walk.
