@@ -36,8 +36,6 @@ bool C_VantrelApp::OnInit()
 {
     g_app = this;
     Net_Init(); // a failed start leaves the editor usable: only the address look-ups need it
-    // The pages of hidden top-level nodes (windows of the main window's tree) are not owned here.
-    PtrArray_Destroy(&g_hiddenPages, false);
     ShowList_Load();
     App_CreateWorkDirs();
     new C_VantrelFrame(nullptr, APP_TITLE, 800, 600);

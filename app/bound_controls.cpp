@@ -2,13 +2,17 @@
 
 #include "app/main_frame.h"
 #include "app/page_names.h"
+#include "config/cli_msg.h"
 #include "config/cli_tree.h"
 #include "config/cli_value.h"
 #include "config/key_table.h"
+#include "config/pack_document.h"
+#include "core/line_sink.h"
 #include "core/wx_text.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 wxIMPLEMENT_DYNAMIC_CLASS(C_VantrelTextCtrl, wxTextCtrl);
@@ -31,28 +35,126 @@ int32_t FirstValue(ConfigTreeNode* node)
     return cli_atoi(cli_node_text(node, 0));
 }
 
-// The item's kind and control number, the control's tooltip, and the control as the node's editor.
-void SetUpItem(C_VantrelItem& item, int kind, int id, wxWindow* control, bool isEditor)
+// A table whose rows its handler owns: its value box shows row 0 read as a number and is no value of
+// its own, so it never writes a row and never counts as a change.
+bool IsTableNode(ConfigTreeNode* node)
 {
-    item.m_kind = kind;
-    item.m_controlId = id;
-    control->SetToolTip(Text_ToWx(item.m_tooltip));
-    if (isEditor && item.m_node != nullptr)
-        item.m_node->editor = control;
+    return node->valueType == KEYTYPE_NONE;
 }
 
-// A click, and the focus however it arrives (click, Tab or SetFocus), show the status text.
-template <class Control>
-void BindStatusEvents(Control* control)
+// The standard integer conversion: leading blanks and a sign, digits up to the first other character,
+// 0 without digits.
+int ReadDecimal(const char* text)
 {
-    control->Bind(wxEVT_LEFT_DOWN, &Control::OnLeftDown, control);
-    control->Bind(wxEVT_SET_FOCUS, [control](wxFocusEvent& event) {
-        control->m_item.ShowStatus();
+    return static_cast<int>(strtol(text, nullptr, 10));
+}
+
+int ValueType(ConfigTreeNode* node)
+{
+    if (cli_node_kind(node) == CLI_KIND_KEY && cli_key_valid(node->keyIndex))
+        return g_keyTable[node->keyIndex].type;
+    return node->valueType;
+}
+
+// A password is never shown on the console or the status line, not even a refused one.
+std::string Shown(ConfigTreeNode* node, const std::string& text)
+{
+    return ValueType(node) == KEYTYPE_PASS ? std::string("********") : text;
+}
+
+// Stores one instance of the node from a control's text. Answers "" when the value layer took it, or
+// when it refused a text that is the stored one anyway (a value the layer shows but would not take
+// back, which no edit has touched); otherwise why the text was refused, with the store unchanged. A
+// text longer than a text key holds is refused here, before the store would cut it.
+std::string StoreText(ConfigTreeNode* node, int instance, const std::string& text)
+{
+    int type = ValueType(node);
+    int width = cli_node_width(node);
+    if ((type == KEYTYPE_STR || type == KEYTYPE_PASS) && width > 0 && text.size() > static_cast<size_t>(width)) {
+        char reason[64];
+        snprintf(reason, sizeof reason, "longer than %d bytes", width);
+        return reason;
+    }
+    // g_cliError keeps the last refusal's id: it is put back unless this text brought a new one.
+    int32_t previous = g_cliError;
+    g_cliError = 0;
+    bool stored = cli_node_set_text(node, instance, text.c_str()) != 0;
+    int32_t error = g_cliError;
+    if (error == 0)
+        g_cliError = previous;
+    if (stored || text == cli_node_text(node, instance))
+        return "";
+    if (error == 0)
+        return "not a value this option takes";
+    std::string reason = cli_msg_text(error);
+    if (error == CLI_MSG_OUT_OF_RANGE && cli_node_kind(node) == CLI_KIND_KEY &&
+        cli_key_valid(node->keyIndex) && g_keyTable[node->keyIndex].hasRange != 0) {
+        char range[64];
+        snprintf(range, sizeof range, " (%d - %d)", g_keyTable[node->keyIndex].minValue,
+                 g_keyTable[node->keyIndex].maxValue);
+        reason += range;
+    }
+    return reason;
+}
+
+// Names a refused text and the value the option keeps: on the console, and as the plain text that the
+// status line shows (answered). A grid cell is named by its row.
+std::string ReportRefusal(ConfigTreeNode* node, int row, const std::string& text, const std::string& reason)
+{
+    std::string where = Page_GetItemPath(node);
+    if (row >= 0)
+        where += " row " + std::to_string(row);
+    std::string kept = Shown(node, cli_node_text(node, row >= 0 ? row : 0));
+    std::string typed = Shown(node, text);
+    Console_PrintfTimestamped("$r%s$< [%s] refused: %s; it keeps [$y%s$<]\n", Console_Literal(where.c_str()).c_str(),
+                              Console_Literal(typed.c_str()).c_str(), Console_Literal(reason.c_str()).c_str(),
+                              Console_Literal(kept.c_str()).c_str());
+    return where + " [" + typed + "] refused: " + reason + "; it keeps [" + kept + "]";
+}
+
+// Stores a text for one instance; a refusal is reported and told to the owner. Answers the status text
+// of the refusal, "" when the text was taken.
+std::string StoreReported(C_VantrelItem& item, ConfigTreeNode* node, int row, const std::string& text)
+{
+    std::string reason = StoreText(node, row >= 0 ? row : 0, text);
+    if (reason.empty())
+        return "";
+    std::string status = ReportRefusal(node, row, text, reason);
+    if (item.m_owner != nullptr)
+        item.m_owner->NoteRefusal(status);
+    return status;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Bound editor
+
+C_BoundEditor::~C_BoundEditor() = default;
+
+void C_BoundEditor::BindFocusStatus(wxWindow* window)
+{
+    if (window == nullptr)
+        return;
+    window->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        ShowFocusStatus();
         event.Skip();
     });
 }
 
-} // namespace
+void C_BoundEditor::SetUpItem(int kind, int id, bool isEditor)
+{
+    m_item.m_kind = kind;
+    m_item.m_controlId = id;
+    Window()->SetToolTip(Text_ToWx(m_item.m_tooltip));
+    if (isEditor && m_item.m_owner != nullptr)
+        m_item.m_owner->m_pages.SetEditor(m_item.m_node, Window());
+}
+
+C_BoundEditor* Bound_Of(wxWindow* window)
+{
+    return dynamic_cast<C_BoundEditor*>(window);
+}
 
 wxColour Item_RefusedTextColour()
 {
@@ -138,33 +240,22 @@ C_VantrelTextCtrl::C_VantrelTextCtrl()
 C_VantrelTextCtrl::C_VantrelTextCtrl(C_VantrelFrame* owner, ConfigTreeNode* node, wxWindow* parent, int id,
                                      const wxString& value, const wxPoint& pos, const wxSize& size)
     // A password key's value is never shown in the clear on screen.
-    : wxTextCtrl(parent, wxID_ANY, value, pos, size,
-                 node != nullptr && node->valueType == KEYTYPE_PASS ? wxTE_PASSWORD : 0, wxDefaultValidator, "text"),
-      m_item(owner, node)
+    : C_BoundControl<wxTextCtrl>(parent, wxID_ANY, value, pos, size,
+                                 node != nullptr && node->valueType == KEYTYPE_PASS ? wxTE_PASSWORD : 0,
+                                 wxDefaultValidator, "text")
 {
-    SetUpItem(m_item, ITEM_TEXT, id, this, true);
+    m_item = C_VantrelItem(owner, node);
+    SetUpItem(ITEM_TEXT, id, true);
     m_item.m_textValue = Text_FromWx(value);
     // The field takes no more characters than its option holds: nothing typed is cut off unseen.
     int width = node != nullptr ? cli_node_width(node) : 0;
     if (width > 0)
         SetMaxLength(static_cast<unsigned long>(width));
-    BindStatusEvents(this);
+    BindStatusEvents();
     Bind(wxEVT_TEXT, &C_VantrelTextCtrl::OnTextChanged, this);
 }
 
 C_VantrelTextCtrl::~C_VantrelTextCtrl() = default;
-
-void C_VantrelTextCtrl::SetFocus()
-{
-    wxTextCtrl::SetFocus();
-    m_item.ShowStatus();
-}
-
-void C_VantrelTextCtrl::OnLeftDown(wxMouseEvent& event)
-{
-    m_item.ShowStatus();
-    event.Skip();
-}
 
 void C_VantrelTextCtrl::MarkRefused(const std::string& reason)
 {
@@ -190,6 +281,29 @@ void C_VantrelTextCtrl::OnTextChanged(wxCommandEvent& event)
     event.Skip();
 }
 
+void C_VantrelTextCtrl::Snapshot()
+{
+    m_item.m_textValue = Text_FromWx(GetValue());
+}
+
+void C_VantrelTextCtrl::Store()
+{
+    // A refused text leaves the store as it was; the field keeps it, marked, and the console says which
+    // value the option keeps.
+    std::string value = Text_FromWx(GetValue());
+    std::string status = StoreReported(m_item, m_item.m_node, -1, value);
+    if (status.empty())
+        ClearRefused();
+    else
+        MarkRefused(status);
+    m_item.m_textValue = value;
+}
+
+bool C_VantrelTextCtrl::Differs()
+{
+    return Text_FromWx(GetValue()) != cli_node_text(m_item.m_node, 0);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Spin field
 
@@ -201,27 +315,31 @@ C_VantrelSpinCtrl::C_VantrelSpinCtrl()
 C_VantrelSpinCtrl::C_VantrelSpinCtrl(C_VantrelFrame* owner, ConfigTreeNode* node, wxWindow* parent, int id,
                                      const wxString& value, const wxPoint& pos, const wxSize& size, int min,
                                      int max)
-    : wxSpinCtrl(parent, wxID_ANY, value, pos, size, wxSP_ARROW_KEYS | wxTAB_TRAVERSAL, min, max, 0,
-                 "wxSpinCtrl"),
-      m_item(owner, node)
+    : C_BoundControl<wxSpinCtrl>(parent, wxID_ANY, value, pos, size, wxSP_ARROW_KEYS | wxTAB_TRAVERSAL, min,
+                                 max, 0, "wxSpinCtrl")
 {
-    SetUpItem(m_item, ITEM_SPIN, id, this, true);
+    m_item = C_VantrelItem(owner, node);
+    SetUpItem(ITEM_SPIN, id, true);
     m_item.m_intValue = cli_atoi(Text_FromWx(value).c_str());
-    BindStatusEvents(this);
+    BindStatusEvents();
 }
 
 C_VantrelSpinCtrl::~C_VantrelSpinCtrl() = default;
 
-void C_VantrelSpinCtrl::SetFocus()
+void C_VantrelSpinCtrl::Snapshot()
 {
-    wxSpinCtrl::SetFocus();
-    m_item.ShowStatus();
+    m_item.m_intValue = GetValue();
 }
 
-void C_VantrelSpinCtrl::OnLeftDown(wxMouseEvent& event)
+void C_VantrelSpinCtrl::Store()
 {
-    m_item.ShowStatus();
-    event.Skip();
+    StoreReported(m_item, m_item.m_node, -1, std::to_string(GetValue()));
+    m_item.m_intValue = GetValue();
+}
+
+bool C_VantrelSpinCtrl::Differs()
+{
+    return ReadDecimal(cli_node_text(m_item.m_node, 0)) != GetValue();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -235,37 +353,57 @@ C_VantrelCheckBox::C_VantrelCheckBox() : m_isValueBox(0)
 C_VantrelCheckBox::C_VantrelCheckBox(C_VantrelFrame* owner, ConfigTreeNode* node, wxWindow* parent, int id,
                                      const wxString& label, const wxPoint& pos, const wxSize& size,
                                      bool isValueBox)
-    : wxCheckBox(parent, wxID_ANY, label, pos, size, wxTAB_TRAVERSAL, wxDefaultValidator, "check"),
-      m_item(owner, node), m_isValueBox(isValueBox ? 1 : 0)
+    : C_BoundControl<wxCheckBox>(parent, wxID_ANY, label, pos, size, wxTAB_TRAVERSAL, wxDefaultValidator,
+                                 "check"),
+      m_isValueBox(isValueBox ? 1 : 0)
 {
+    m_item = C_VantrelItem(owner, node);
     if (isValueBox) {
         bool state = node != nullptr && FirstValue(node) != 0;
         SetValue(state);
         m_item.m_boolValue = state ? 1 : 0;
     }
-    SetUpItem(m_item, ITEM_CHECK, id, this, isValueBox);
-    BindStatusEvents(this);
-    if (g_frameFont.IsOk())
-        SetFont(g_frameFont);
+    SetUpItem(ITEM_CHECK, id, isValueBox);
+    BindStatusEvents();
 }
 
 C_VantrelCheckBox::~C_VantrelCheckBox() = default;
 
-void C_VantrelCheckBox::SetFocus()
-{
-    wxCheckBox::SetFocus();
-    m_item.ShowStatus();
-}
-
-void C_VantrelCheckBox::OnLeftDown(wxMouseEvent& event)
-{
-    m_item.ShowStatus();
-    event.Skip();
-}
-
 bool C_VantrelCheckBox::IsModified() const
 {
     return (m_item.m_boolValue != 0) != GetValue();
+}
+
+void C_VantrelCheckBox::Snapshot()
+{
+    m_item.m_boolValue = GetValue() ? 1 : 0;
+}
+
+void C_VantrelCheckBox::Store()
+{
+    ConfigTreeNode* node = m_item.m_node;
+    bool ticked = GetValue();
+    if (m_isValueBox == 0)
+        StoreSelection(node);
+    else if (node != nullptr && !IsTableNode(node))
+        cli_node_set_text(node, 0, ticked ? "1" : "0");
+    m_item.m_boolValue = ticked ? 1 : 0;
+}
+
+void C_VantrelCheckBox::StoreSelection(ConfigTreeNode* node)
+{
+    if (node == nullptr || m_item.m_owner == nullptr)
+        return;
+    if (cli_node_kind(node) == CLI_KIND_KEY || IsModified())
+        PackDocument_SelectNode(&m_item.m_owner->m_doc, node, GetValue());
+}
+
+bool C_VantrelCheckBox::Differs()
+{
+    if (m_isValueBox == 0)
+        return IsModified();
+    ConfigTreeNode* node = m_item.m_node;
+    return node != nullptr && !IsTableNode(node) && (ReadDecimal(cli_node_text(node, 0)) != 0) != GetValue();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -278,29 +416,22 @@ C_VantrelGrid::C_VantrelGrid()
 
 C_VantrelGrid::C_VantrelGrid(C_VantrelFrame* owner, ConfigTreeNode* node, wxWindow* parent, int id,
                              const wxPoint& pos, const wxSize& size)
-    : wxGrid(parent, wxID_ANY, pos, size, wxWANTS_CHARS | wxTAB_TRAVERSAL, "panel"), m_item(owner, node)
+    : C_BoundControl<wxGrid>(parent, wxID_ANY, pos, size, wxWANTS_CHARS | wxTAB_TRAVERSAL, "panel")
 {
+    m_item = C_VantrelItem(owner, node);
     DisableDragRowSize();
-    SetUpItem(m_item, ITEM_GRID, id, this, true);
+    SetUpItem(ITEM_GRID, id, true);
     Bind(wxEVT_GRID_SELECT_CELL, &C_VantrelGrid::OnSelectCell, this);
     // Focus arrives at the grid's cell window, by click or by Tab.
-    Bind(wxEVT_SET_FOCUS, &C_VantrelGrid::OnFocus, this);
-    if (GetGridWindow() != nullptr)
-        GetGridWindow()->Bind(wxEVT_SET_FOCUS, &C_VantrelGrid::OnFocus, this);
+    BindFocusStatus(this);
+    BindFocusStatus(GetGridWindow());
 }
 
 C_VantrelGrid::~C_VantrelGrid() = default;
 
-void C_VantrelGrid::SetFocus()
-{
-    wxGrid::SetFocus();
-    ShowColumnStatus(GetGridCursorCol());
-}
-
-void C_VantrelGrid::OnFocus(wxFocusEvent& event)
+void C_VantrelGrid::ShowFocusStatus()
 {
     ShowColumnStatus(GetGridCursorCol());
-    event.Skip();
 }
 
 void C_VantrelGrid::OnSelectCell(wxGridEvent& event)
@@ -308,12 +439,6 @@ void C_VantrelGrid::OnSelectCell(wxGridEvent& event)
     ShowColumnStatus(event.GetCol());
     event.Skip();
     ForceRefresh();
-}
-
-void C_VantrelGrid::OnLeftDown(wxMouseEvent& event)
-{
-    m_item.ShowStatus();
-    event.Skip();
 }
 
 void C_VantrelGrid::ShowColumnStatus(int column)
@@ -361,4 +486,53 @@ void C_VantrelGrid::NudgeCursor()
         MoveCursorRight(false);
         MoveCursorLeft(false);
     }
+}
+
+void C_VantrelGrid::Commit()
+{
+    if (IsCellEditControlEnabled()) {
+        SaveEditControlValue();
+        HideCellEditControl();
+        DisableCellEditControl();
+    }
+    NudgeCursor();
+}
+
+void C_VantrelGrid::Snapshot()
+{
+    NudgeCursor();
+}
+
+bool C_VantrelGrid::ForEachMemberCell(const std::function<bool(ConfigTreeNode*, int, int)>& visit)
+{
+    ConfigTreeNode* master = m_item.m_node;
+    if (master == nullptr)
+        return true;
+    Commit();
+    for (int i = 0; i < PtrArray_Count(&master->groupMembers); i++) {
+        ConfigTreeNode* member = GroupMember(master, i);
+        if (member == nullptr)
+            continue;
+        for (int r = 0; r < cli_node_count(member); r++) {
+            if (!visit(member, r, i))
+                return false;
+        }
+    }
+    return true;
+}
+
+void C_VantrelGrid::Store()
+{
+    ForEachMemberCell([this](ConfigTreeNode* member, int row, int column) {
+        std::string cell = GetCellValueSafe(row, column);
+        MarkCellRefused(row, column, !StoreReported(m_item, member, row, cell).empty());
+        return true;
+    });
+}
+
+bool C_VantrelGrid::Differs()
+{
+    return !ForEachMemberCell([this](ConfigTreeNode* member, int row, int column) {
+        return GetCellValueSafe(row, column) == cli_node_text(member, row);
+    });
 }

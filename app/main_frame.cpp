@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+#include "app/page_names.h"
 #include "config/app_settings.h"
 #include "config/cli_builtin_tree.h"
 #include "config/cli_value.h"
@@ -23,8 +24,6 @@
 
 C_VantrelFrame* g_mainFrame = nullptr;
 wxFont g_frameFont;
-bool g_showAliasNames = true;
-bool g_showUncheckedItems = true;
 
 // ---------------------------------------------------------------------------------------------------
 // Private classes
@@ -118,19 +117,20 @@ wxIMPLEMENT_DYNAMIC_CLASS(C_VantrelFrame, wxFrame);
 // ---------------------------------------------------------------------------------------------------
 // Construction and destruction
 
-C_VantrelFrame::C_VantrelFrame()
+C_VantrelFrame::C_VantrelFrame() : m_pages(this)
 {
     Init();
 }
 
 C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int width, int height)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(width, height), wxDEFAULT_FRAME_STYLE,
-              "frame")
+              "frame"),
+      m_pages(this)
 {
     Init();
     Gui_SetAppIcon(this);
     g_frameFont = GetFont();
-    m_majorOnly = true;
+    m_view.majorOnly = true;
     BuildMenuBar();
     CreateStatusBar(1, wxSTB_SIZEGRIP, MAIN_STATUS_BAR_ID, "status_line");
     BuildToolBar();
@@ -182,22 +182,17 @@ C_VantrelFrame::~C_VantrelFrame()
         g_cliStore = nullptr;
     PackDocument_Free(&m_doc);
     ShowList_Free();
-    // The hidden pages are windows of this window's tree: they are not freed here.
-    PtrArray_Destroy(&g_hiddenPages, false);
 }
 
 void C_VantrelFrame::Init()
 {
-    m_nextControlId = 0;
-    m_charWidth = 0;
-    m_charHeight = 0;
     m_loaded = false;
     m_fileName.clear();
     m_modified = false;
     m_refusals = 0;
     m_docChanged = false;
     m_notebook = nullptr;
-    m_majorOnly = false;
+    m_view = PageViewState{ false, true, true };
     m_pagesBusy = false;
     m_console = nullptr;
     m_tftpLog = nullptr;
@@ -246,4 +241,44 @@ void C_VantrelFrame::BuildToolBar()
     }
     m_toolBar->SetToolBitmapSize(wxSize(MAIN_TOOL_SIZE, MAIN_TOOL_SIZE));
     m_toolBar->Realize();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Pages
+
+void C_VantrelFrame::BuildPages()
+{
+    // While the pages are made, the grids' cursors move and the notebook changes pages; none of that
+    // is the operator's doing, and a status line update would redraw the half-built window.
+    bool busy = m_pagesBusy;
+    m_pagesBusy = true;
+    m_pages.Build(m_notebook, m_doc, m_view, g_frameFont);
+    m_pagesBusy = busy;
+    if (g_cliRoot != nullptr && m_notebook != nullptr)
+        ShowPageTitle();
+}
+
+void C_VantrelFrame::ShowPageTitle()
+{
+    if (GetStatusBar() == nullptr || m_notebook == nullptr)
+        return;
+    C_VantrelPage* page = dynamic_cast<C_VantrelPage*>(m_notebook->GetCurrentPage());
+    std::string title;
+    if (page != nullptr && page->m_top != nullptr)
+        title = std::string(Page_GetDisplayName(page->m_top)) + ": " + cli_node_description(page->m_top);
+    SetStatusText(Text_ToWx(title), 0);
+}
+
+void C_VantrelFrame::OnPageChanged(wxBookCtrlEvent& event)
+{
+    event.Skip();
+    if (!m_pagesBusy && event.GetEventObject() == m_notebook)
+        ShowPageTitle();
+}
+
+void C_VantrelFrame::ClearPages()
+{
+    m_pagesBusy = true;
+    m_pages.Clear(m_notebook);
+    m_pagesBusy = false;
 }

@@ -2,6 +2,7 @@
 // hidden transfer-log window, the open document; and the program's console sink while it exists.
 #pragma once
 
+#include "app/page_builder.h"
 #include "config/pack_document.h"
 #include "core/line_sink.h"
 
@@ -14,11 +15,9 @@
 class C_LogGrid;
 class C_TftpLogFrame;
 class C_VantrelCheckBox;
-class C_VantrelPage;
 class wxBookCtrlEvent;
 class wxCloseEvent;
 class wxCommandEvent;
-class wxGrid;
 struct ConfigTreeNode;
 class wxNotebook;
 class wxStatusBar;
@@ -69,8 +68,7 @@ enum {
 
 // The main window. Built once by the start-up; it is also the line sink that the console functions write
 // to from its Init until the start of its destruction, and it hands every finished line to the console
-// view. Its destruction saves the settings, stops the CLI layer and empties the show list and the hidden
-// pages.
+// view. Its destruction saves the settings, stops the CLI layer and empties the show list.
 class C_VantrelFrame : public wxFrame, public C_LineSink {
 public:
     // For dynamic creation: Init only; no window is made.
@@ -89,40 +87,11 @@ public:
     void BuildMenuBar();
     void BuildToolBar(); // the window has no toolbar when it cannot be made
 
-    // --- the pages (pages.cpp) ---
-    // Builds a page per top-level node of the open tree on the empty notebook (pages of nodes that the
-    // major-entries filter hides stay out of it, hidden), after rewriting "names.txt" and applying the
-    // filter; then remembers the controls' values, echoes the ticked options and lists the hidden ones.
-    // The keyboard focus goes to the top row of the page in view and the status line shows its title.
+    // --- the pages (main_frame.cpp; built by m_pages) ---
+    // Builds the pages for the view state and shows the title of the page in view on the status line.
     void BuildPages();
-    // Deletes every page with its controls and forgets every node's controls.
+    // Deletes every page with its controls.
     void ClearPages();
-    // Lays out one top-level node on its page and sets the page's scroll bars.
-    void LayoutPage(ConfigTreeNode* top, C_VantrelPage* page);
-    // Lays out a node (its row and editor) and a directory's children below it; y moves below them and
-    // the extent grows. Skipped with its subtree while unchecked items are not shown and none is ticked.
-    void LayoutNode(ConfigTreeNode* node, C_VantrelPage* page, int& x, int& y, int& maxWidth,
-                    int& maxHeight, bool isTop);
-    // The node's selection box at (x, y), ticked as its keys are selected; y moves below it.
-    C_VantrelCheckBox* BuildCheckRow(ConfigTreeNode* node, wxWindow* parent, int& x, int& y, int& maxWidth,
-                                     int& maxHeight, bool isTop);
-    // The node's value editor beside its selection box on the row at y; y moves below it.
-    void BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, int& x, int& y, int& maxWidth,
-                            int& maxHeight);
-    // y := below the window plus the row gap; the extent grows to the window's right and the new y.
-    void AccumulateExtent(wxWindow* window, int x, int& y, int& maxWidth, int& maxHeight);
-    // The next control number (50000, 50001, ... in layout order); back to 50000 instead of overflowing.
-    int NextControlId();
-    // The node or a node below it is selected in the open document.
-    bool HasCheckedItem(ConfigTreeNode* node);
-    // Row labels of the tone table (tone names) and the long-distance tables ("block_row").
-    void SetGridRowLabels(ConfigTreeNode* master, wxGrid* grid);
-    // Grey background of a tone table's first row of every four and of every other 20 rows of the
-    // long-distance tables.
-    void ShadeGridRow(ConfigTreeNode* member, wxGrid* grid, int row, int column);
-    // Every selection box's click: the node's subtree of boxes follows the new state. A box without a
-    // node is ignored.
-    void OnSelectAll(wxCommandEvent& event);
     // The status line := the title of the page shown ("name: description" of its top-level node);
     // empty without one.
     void ShowPageTitle();
@@ -184,17 +153,10 @@ public:
     // value the option refuses is left out: its field is marked, the console names the option, the text
     // and the value it keeps, and the status line shows the first.
     void UpdateDataFromControls();
-    void CollectValues(ConfigTreeNode* node);
     void NoteRefusal(const std::string& statusText);
     // Sets m_modified when a shown control differs from the store or a box from its remembered state.
     void CheckModified();
-    void CheckModifiedNode(ConfigTreeNode* node);
-    bool StringDiffers(ConfigTreeNode* node, int instance, const std::string& text);
-    bool IntDiffers(ConfigTreeNode* node, int instance, int value);
-    bool BoolDiffers(ConfigTreeNode* node, int instance, bool value);
     bool CanWrite(); // always true
-    void RefreshEditors(ConfigTreeNode* node);
-    void RefreshAllEditors();
 
     // --- commands (main_frame_commands.cpp) ---
     void OnFileMenu(wxCommandEvent& event);
@@ -215,9 +177,6 @@ public:
     // Runs the Setting Directory dialog.
     void ShowSettingDirectory();
 
-    int m_nextControlId;        // next id for controls made at run time
-    int m_charWidth;            // character width of the page being laid out
-    int m_charHeight;           // character height of the page being laid out
     PackDocument m_doc;         // the open document; its flag bytes are the pages' check boxes
     bool m_loaded;              // a template is open
     wxString m_fileName;        // path of the open file; empty while untitled
@@ -227,7 +186,9 @@ public:
                                 // Uncheck All that changed a value or a selection; cleared by an open
                                 // and by a save into the document's own file
     wxNotebook* m_notebook;     // the pages (left pane)
-    bool m_majorOnly;           // show major entries only; on from construction
+    C_PageBuilder m_pages;      // builds and clears the pages
+    PageViewState m_view;       // the view switches the pages are built for; major only is on from
+                                // construction
     bool m_pagesBusy;           // pages being built, cleared or read back: the controls leave the status
                                 // line alone (grid cursors move, the notebook changes pages)
     C_LogGrid* m_console;       // the console view (right pane)
@@ -245,5 +206,3 @@ private:
 
 extern C_VantrelFrame* g_mainFrame; // the main window while it exists, else null
 extern wxFont g_frameFont;          // the main window's font, for the notebook and the pages' check boxes
-extern bool g_showAliasNames;       // pages show show-list aliases instead of tree names; on at start
-extern bool g_showUncheckedItems;   // pages lay out nodes without a selected key too; on at start

@@ -150,24 +150,24 @@ void C_VantrelFrame::RebuildAfterReadBack()
 
 bool C_VantrelFrame::ToggleMajorEntries()
 {
-    m_majorOnly = !m_majorOnly;
-    Console_PrintfTimestamped(m_majorOnly ? "Show Major Entries\n" : "Show All Entries\n");
+    m_view.majorOnly = !m_view.majorOnly;
+    Console_PrintfTimestamped(m_view.majorOnly ? "Show Major Entries\n" : "Show All Entries\n");
     RebuildAfterReadBack();
     return true;
 }
 
 bool C_VantrelFrame::ToggleAliasNames()
 {
-    g_showAliasNames = !g_showAliasNames;
-    Console_PrintfTimestamped(g_showAliasNames ? "Display Alias Names\n" : "Display CLI Names\n");
+    m_view.aliasNames = !m_view.aliasNames;
+    Console_PrintfTimestamped(m_view.aliasNames ? "Display Alias Names\n" : "Display CLI Names\n");
     RebuildAfterReadBack();
     return true;
 }
 
 bool C_VantrelFrame::ToggleUncheckedItems()
 {
-    g_showUncheckedItems = !g_showUncheckedItems;
-    Console_PrintfTimestamped(g_showUncheckedItems ? "Show Unchecked Items\n" : "Hide Unchecked Items\n");
+    m_view.uncheckedItems = !m_view.uncheckedItems;
+    Console_PrintfTimestamped(m_view.uncheckedItems ? "Show Unchecked Items\n" : "Hide Unchecked Items\n");
     RebuildAfterReadBack();
     return true;
 }
@@ -181,9 +181,9 @@ void C_VantrelFrame::ShowViewState()
         int id;
         bool on;
     } switches[] = {
-        { CMD_MAJOR_ENTRIES, m_majorOnly },
-        { CMD_ALIAS_NAMES, g_showAliasNames },
-        { CMD_UNCHECKED_ITEMS, g_showUncheckedItems },
+        { CMD_MAJOR_ENTRIES, m_view.majorOnly },
+        { CMD_ALIAS_NAMES, m_view.aliasNames },
+        { CMD_UNCHECKED_ITEMS, m_view.uncheckedItems },
     };
     for (const auto& s : switches) {
         wxMenuItem* item = bar->FindItem(s.id);

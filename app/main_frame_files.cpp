@@ -96,13 +96,6 @@ wxString ProfileDir()
     return Gui_StartDir(g_appCfg.GetString(APPCFG_PROFILE_DIR));
 }
 
-// All selection flags of the open template cleared; the flags cover the key table.
-void ClearFlags(PackDocument* doc)
-{
-    if (doc->keyFlags != nullptr && g_keyCount > 0)
-        memset(doc->keyFlags, 0, static_cast<size_t>(g_keyCount));
-}
-
 std::string ReadRefusal(int error)
 {
     std::string text = File_ReadErrorText(error);
@@ -456,26 +449,21 @@ bool C_VantrelFrame::ImportProfile()
     // The pages' edits are read back first, so that the import keeps every value it does not set.
     UpdateDataFromControls();
     // A profile the template cannot take changes nothing: its selection is put back with the pages.
-    size_t flagBytes = static_cast<size_t>(g_keyCount > 0 ? g_keyCount : 1);
-    uint8_t* saved = static_cast<uint8_t*>(malloc(flagBytes));
-    if (saved != nullptr && m_doc.keyFlags != nullptr && g_keyCount > 0)
-        memcpy(saved, m_doc.keyFlags, flagBytes);
+    uint8_t* saved = PackDocument_CopyFlags(&m_doc);
     ClearPages();
-    ClearFlags(&m_doc);
+    PackDocument_ClearFlags(&m_doc);
     int result = PackDocument_ApplyProfile(&m_doc, image, size, m_doc.keyFlags);
     bool ok = result == PROFILE_APPLY_UNCHANGED || result == PROFILE_APPLY_CHANGED;
     if (ok) {
         Console_PrintfTimestamped("Profile[$y%s$<] import OK\n", Literal(path).c_str());
-        bool selectionChanged = saved == nullptr || m_doc.keyFlags == nullptr || g_keyCount <= 0 ||
-                                memcmp(saved, m_doc.keyFlags, flagBytes) != 0;
+        bool selectionChanged = !PackDocument_FlagsEqual(&m_doc, saved);
         if (result == PROFILE_APPLY_CHANGED || selectionChanged)
             m_docChanged = true;
     } else {
         Console_PrintfTimestamped("$rBad Profile[%s]: %s$<\n", Literal(path).c_str(),
                                   result == PROFILE_APPLY_NO_MEMORY ? "out of memory"
                                                                     : "the profile does not fit the template");
-        if (saved != nullptr && m_doc.keyFlags != nullptr && g_keyCount > 0)
-            memcpy(m_doc.keyFlags, saved, flagBytes);
+        PackDocument_RestoreFlags(&m_doc, saved);
     }
     BuildPages();
     free(saved);

@@ -26,19 +26,35 @@ ConfigTreeNode* ChildAt(ConfigTreeNode* node, int i)
 // ---------------------------------------------------------------------------------------------------
 // Hidden flags
 
+namespace {
+
+// The hidden flags belong to the pages: the main window's page builder keeps them.
+bool IsHidden(ConfigTreeNode* node)
+{
+    return g_mainFrame != nullptr && g_mainFrame->m_pages.IsHidden(node);
+}
+
+void SetHidden(ConfigTreeNode* node, bool hidden)
+{
+    if (g_mainFrame != nullptr)
+        g_mainFrame->m_pages.SetHidden(node, hidden);
+}
+
+} // namespace
+
 void Page_SetNodeHidden(ConfigTreeNode* node, int flag)
 {
     if (node == nullptr)
         return;
-    uint32_t value = flag != 0 ? 1 : 0;
-    node->hidden = value;
+    bool value = flag != 0;
+    SetHidden(node, value);
     ConfigTreeNode* master = node->groupMaster;
     if (master != nullptr) {
-        master->hidden = value;
+        SetHidden(master, value);
         for (int i = 0; i < PtrArray_Count(&master->groupMembers); i++) {
             ConfigTreeNode* member = static_cast<ConfigTreeNode*>(PtrArray_Get(&master->groupMembers, i));
             if (member != nullptr)
-                member->hidden = value;
+                SetHidden(member, value);
         }
     }
     if (HasChildrenWalk(node)) {
@@ -54,7 +70,7 @@ void Page_HideNode(ConfigTreeNode* node)
 
 bool Page_IsHiddenByMajorFilter(ConfigTreeNode* node)
 {
-    if (g_mainFrame == nullptr || !g_mainFrame->m_majorOnly)
+    if (g_mainFrame == nullptr || !g_mainFrame->m_view.majorOnly)
         return false;
     if (node == nullptr)
         return true;
@@ -66,10 +82,10 @@ bool Page_IsHiddenByMajorFilter(ConfigTreeNode* node)
 
 void Page_ApplyMajorFilter(ConfigTreeNode* node)
 {
-    if (node == nullptr || node->hidden != 0)
+    if (node == nullptr || IsHidden(node))
         return;
     if (Page_IsHiddenByMajorFilter(node))
-        node->hidden = 1;
+        SetHidden(node, true);
     if (HasChildrenWalk(node) && PtrArray_Count(&node->children) > 0) {
         int children = 0;
         int hidden = 0;
@@ -79,13 +95,13 @@ void Page_ApplyMajorFilter(ConfigTreeNode* node)
                 continue;
             children++;
             Page_ApplyMajorFilter(child);
-            if (child->hidden != 0)
+            if (IsHidden(child))
                 hidden++;
         }
         if (children > 0 && hidden == children)
-            node->hidden = 1;
+            SetHidden(node, true);
     }
-    if (node->hidden != 0)
+    if (IsHidden(node))
         Page_HideNode(node);
 }
 
@@ -96,7 +112,7 @@ const char* Page_GetDisplayName(ConfigTreeNode* node)
 {
     // Without a show list there are no aliases, and a node the list does not name keeps its tree name
     // (seen while all entries are shown).
-    if (g_showAliasNames && PtrArray_Count(&g_showList) > 0) {
+    if ((g_mainFrame == nullptr || g_mainFrame->m_view.aliasNames) && PtrArray_Count(&g_showList) > 0) {
         const char* alias = Page_LookupAliasName(node);
         if (alias[0] != '\0')
             return alias;

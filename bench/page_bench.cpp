@@ -11,7 +11,7 @@
 // "rss_after_kib". Needs a display (bench/page_bench.py runs it under xvfb-run -a).
 #include "app/bound_controls.h"
 #include "app/main_frame.h"
-#include "app/pages.h"
+#include "app/page_builder.h"
 #include "config/cli_value.h"
 #include "config/factory_defaults.h"
 #include "config/pack_document.h"

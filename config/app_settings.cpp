@@ -25,7 +25,6 @@ const AppCfgKey g_appCfgKeys[APPCFG_COUNT] = {
 AppCfg g_appCfg;
 // Both lists are ready for use (unlimited, grow step 10) before any start-up runs.
 PtrArray g_showList = { 0, 0, -1, 10, nullptr };
-PtrArray g_hiddenPages = { 0, 0, -1, 10, nullptr };
 
 // ---------------------------------------------------------------------------------------------
 // Working directories

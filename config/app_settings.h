@@ -76,8 +76,7 @@ private:
 
 extern const AppCfgKey g_appCfgKeys[APPCFG_COUNT];
 extern AppCfg g_appCfg;
-extern PtrArray g_showList;    // of ShowListEntry*, owns its entries
-extern PtrArray g_hiddenPages; // pages of hidden top-level nodes (filled by the editor)
+extern PtrArray g_showList; // of ShowListEntry*, owns its entries
 
 // The settings file's text, in wxFileConfig's form: "key=value" lines, the settings at the top level
 // (before the first "[group]" line), ";" and "#" comment lines; a value in quotes when it begins with a

@@ -1578,6 +1578,11 @@ const OptionHandler g_cliHandlers[CLI_HANDLER_COUNT] = {
 
 const int32_t g_cliHandlerCount = CLI_HANDLER_COUNT;
 
+bool cli_node_is_computed(ConfigTreeNode* node)
+{
+    return node && node->handler && (node->handler == cli_opt_iad_time || node->handler == cli_opt_current_ip);
+}
+
 int32_t cli_handler_index(OptionHandler handler)
 {
     if (!handler) {

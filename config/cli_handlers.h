@@ -32,6 +32,10 @@ extern const char* const g_cliCodecNames[CLI_CODEC_COUNT]; // the same names, fo
 extern const OptionHandler g_cliHandlers[CLI_HANDLER_COUNT];
 extern const int32_t g_cliHandlerCount; // CLI_HANDLER_COUNT
 
+// The node's value is computed on every read (the gateway's current time and current address): what an
+// editor shows of it is no edit. False for null and for nodes without a handler.
+bool cli_node_is_computed(ConfigTreeNode* node);
+
 // --- handlers ---
 // Every handler has the OptionHandler form (operation, node, index, value). Text answers are left in
 // g_cliResult; every text operation sets it, to "" when there is nothing to show. A SET that is refused

@@ -397,6 +397,18 @@ int cli_find_child(ConfigTreeNode* node, const char* typed, PtrArray* out)
     return 0;
 }
 
+ConfigTreeNode* cli_node_child(ConfigTreeNode* node, const char* name)
+{
+    if (node == nullptr || name == nullptr)
+        return nullptr;
+    for (int i = 0; i < node->children.count; i++) {
+        ConfigTreeNode* child = static_cast<ConfigTreeNode*>(node->children.items[i]);
+        if (child != nullptr && child->name != nullptr && cli_name_cmp(child->name->text, name) == 0)
+            return child;
+    }
+    return nullptr;
+}
+
 void cli_node_path_list(ConfigTreeNode* node, PtrArray* out)
 {
     if (out == nullptr)

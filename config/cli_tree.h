@@ -7,10 +7,6 @@
 
 #include "core/ptr_array.h"
 
-// The editor's controls are held as plain pointers; the tree never looks at them.
-class wxWindow;
-class C_VantrelCheckBox;
-
 struct ConfigTreeNode;
 
 // Operations of an option handler.
@@ -72,9 +68,6 @@ struct ConfigTreeNode {
     int32_t fieldsPerRow;         // value fields of one table row, at least 1
     ConfigTreeNode* groupMaster;  // master of this node's option group (itself on a master); null
     PtrArray groupMembers;        // on a master: the members, master first; not owning
-    C_VantrelCheckBox* checkBox;  // the editor's selection box bound to the node; null when none
-    wxWindow* editor;             // the editor's value control bound to the node; null when none
-    uint32_t hidden;              // set by the editor for a node its show list hides
 };
 
 // Tree state (started by cli_init, ended by cli_exit).
@@ -149,6 +142,9 @@ int cli_prefix_match(const char* name, int32_t nameLen, const char* typed, int32
 // out holding the children that the typed name is a proper prefix of, in child order. out (cleared
 // first) may be null.
 int cli_find_child(ConfigTreeNode* node, const char* typed, PtrArray* out);
+// The child of node whose name is name, compared whole and without regard to case; null when none
+// is (or for null).
+ConfigTreeNode* cli_node_child(ConfigTreeNode* node, const char* name);
 // Fills out (cleared first) with the name texts from the root's child down to the node; the root
 // gives an empty list. The texts belong to the name pool.
 void cli_node_path_list(ConfigTreeNode* node, PtrArray* out);

@@ -358,6 +358,60 @@ void PackDocument_SetKeyFlag(PackDocument* doc, int32_t key, int32_t flag)
         doc->keyFlags[key] = (uint8_t)flag;
 }
 
+void PackDocument_ClearFlags(PackDocument* doc)
+{
+    if (doc && doc->keyFlags && g_keyCount > 0)
+        memset(doc->keyFlags, 0, (size_t)g_keyCount);
+}
+
+uint8_t* PackDocument_CopyFlags(const PackDocument* doc)
+{
+    if (!doc || !doc->keyFlags || g_keyCount <= 0)
+        return NULL;
+    uint8_t* copy = (uint8_t*)malloc((size_t)g_keyCount);
+    if (copy)
+        memcpy(copy, doc->keyFlags, (size_t)g_keyCount);
+    return copy;
+}
+
+void PackDocument_RestoreFlags(PackDocument* doc, const uint8_t* saved)
+{
+    if (doc && doc->keyFlags && saved && g_keyCount > 0)
+        memcpy(doc->keyFlags, saved, (size_t)g_keyCount);
+}
+
+bool PackDocument_FlagsEqual(const PackDocument* doc, const uint8_t* saved)
+{
+    return doc && doc->keyFlags && saved && g_keyCount > 0 &&
+           memcmp(doc->keyFlags, saved, (size_t)g_keyCount) == 0;
+}
+
+bool PackDocument_NodeSelected(const PackDocument* doc, ConfigTreeNode* node)
+{
+    if (!doc || !node)
+        return false;
+    switch (cli_node_kind(node)) {
+    case CLI_KIND_KEY:
+        return PackDocument_GetKeyFlag(doc, node->keyIndex) != 0;
+    case CLI_KIND_STATUS:
+        return false;
+    default:
+        // The handler reads the flags only.
+        return node->handler && doc->keyFlags &&
+               node->handler(CLI_OP_IS_SELECTED, node, 0, doc->keyFlags) != 0;
+    }
+}
+
+void PackDocument_SelectNode(PackDocument* doc, ConfigTreeNode* node, bool state)
+{
+    if (!doc || !node)
+        return;
+    if (cli_node_kind(node) == CLI_KIND_KEY)
+        PackDocument_SetKeyFlag(doc, node->keyIndex, state ? 1 : 0);
+    else if (cli_node_kind(node) == CLI_KIND_DIR && node->handler && doc->keyFlags)
+        node->handler(CLI_OP_SELECT, node, state ? 1 : 0, doc->keyFlags);
+}
+
 // ============================================================================================
 // Profiles
 

@@ -11,6 +11,8 @@
 
 #include "config/ini_file.h"
 
+struct ConfigTreeNode;
+
 struct PtrArray;
 
 enum {
@@ -106,6 +108,20 @@ bool PackDocument_WriteTemplateWithFlags(PackDocument* doc, const char* path);
 
 int32_t PackDocument_GetKeyFlag(const PackDocument* doc, int32_t key); // 0 for an invalid key
 void PackDocument_SetKeyFlag(PackDocument* doc, int32_t key, int32_t flag);
+// Clears the flag of every key of the table; nothing without flags.
+void PackDocument_ClearFlags(PackDocument* doc);
+// A copy of the flags of every key of the table (the caller frees it), or null without flags or memory.
+uint8_t* PackDocument_CopyFlags(const PackDocument* doc);
+// Puts back flags that PackDocument_CopyFlags copied; nothing when either side has none.
+void PackDocument_RestoreFlags(PackDocument* doc, const uint8_t* saved);
+// The flags equal the copy; false when either side has none.
+bool PackDocument_FlagsEqual(const PackDocument* doc, const uint8_t* saved);
+// Whether a node is selected: a key leaf by its key's flag, a handler node as its handler answers over
+// the flags. Directories, status nodes, null and a document without flags are never selected.
+bool PackDocument_NodeSelected(const PackDocument* doc, ConfigTreeNode* node);
+// Selects a key leaf or a handler node (state) or takes its selection away; nothing for other nodes or
+// without flags.
+void PackDocument_SelectNode(PackDocument* doc, ConfigTreeNode* node, bool state);
 
 // --- profiles ---
 

@@ -67,7 +67,7 @@ TEST_F(ApplicationTest, StartUpOpensTheEditorWithItsBanner)
     EXPECT_TRUE(IsDir(APP_TFTP_WORK_DIR));
     EXPECT_TRUE(IsDir(APP_PROFILE_WORK_DIR));
     EXPECT_EQ(2, PtrArray_Count(&g_showList));
-    EXPECT_EQ(0, PtrArray_Count(&g_hiddenPages));
+    EXPECT_TRUE(frame->m_pages.HiddenPages().empty());
     EXPECT_EQ(1u, g_netInitialized);
     EXPECT_FALSE(wxFileExists(APP_SETTINGS_FILE));
 

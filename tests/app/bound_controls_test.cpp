@@ -83,7 +83,7 @@ TEST_F(BoundControlsTest, ValueBoxIsTickedByANonZeroNumber)
         EXPECT_EQ(row.ticked, box->GetValue()) << row.text;
         EXPECT_EQ(row.ticked ? 1 : 0, box->m_item.m_boolValue) << row.text;
         EXPECT_EQ(1, box->m_isValueBox);
-        EXPECT_EQ(box, node->editor);
+        EXPECT_EQ(box, EditorOf(node));
         EXPECT_FALSE(box->IsModified());
         box->SetValue(!row.ticked);
         EXPECT_TRUE(box->IsModified()) << row.text;
@@ -100,13 +100,13 @@ TEST_F(BoundControlsTest, GroupGridShowsTableTextsAndEachColumnsMember)
     std::string highText = cli_node_description(high);
     C_VantrelGrid* grid = new C_VantrelGrid(m_frame, low, m_panel, 50001, wxDefaultPosition, wxSize(200, 200));
     grid->CreateGrid(16, 2);
-    EXPECT_EQ(grid, low->editor);
+    EXPECT_EQ(grid, EditorOf(low));
     EXPECT_EQ("LOW: " + lowText + "\nHIGH: " + highText, grid->m_item.m_tooltip);
     EXPECT_EQ(Text_ToWx(grid->m_item.m_tooltip), grid->GetToolTipText());
     EXPECT_EQ("Table: " + lowText + " | " + highText, grid->m_item.m_statusText);
 
     // A column's status names its member by its tree name, with the key's range.
-    g_showAliasNames = true;
+    m_frame->m_view.aliasNames = true;
     WriteShowList("/TONE/HIGH  High Tone\n");
     grid->ShowColumnStatus(1);
     EXPECT_EQ(Text_ToWx("HIGH: " + highText + " (0 - 2000)"), Status());
@@ -150,7 +150,7 @@ TEST_F(BoundControlsTest, ClickAndFocusShowTheStatusText)
     C_VantrelCheckBox* box =
         new C_VantrelCheckBox(m_frame, extra, m_panel, 50001, "", wxPoint(0, 30), wxDefaultSize, true);
     EXPECT_EQ("12", text->m_item.m_textValue);
-    EXPECT_EQ(text, port->editor);
+    EXPECT_EQ(text, EditorOf(port));
     EXPECT_EQ("text", text->GetName());
     EXPECT_EQ("check", box->GetName());
 

@@ -129,9 +129,9 @@ TEST_F(CommandsTest, TheViewSwitchesShowTheirState)
         int id;
         const bool* state;
     } switches[] = {
-        { CMD_MAJOR_ENTRIES, &m_frame->m_majorOnly },
-        { CMD_ALIAS_NAMES, &g_showAliasNames },
-        { CMD_UNCHECKED_ITEMS, &g_showUncheckedItems },
+        { CMD_MAJOR_ENTRIES, &m_frame->m_view.majorOnly },
+        { CMD_ALIAS_NAMES, &m_frame->m_view.aliasNames },
+        { CMD_UNCHECKED_ITEMS, &m_frame->m_view.uncheckedItems },
     };
     for (const auto& s : switches) {
         SCOPED_TRACE(s.id);

@@ -16,5 +16,10 @@ protected:
         delete m_dir;
     }
 
+    // What the main window's pages keep for a node.
+    static C_VantrelCheckBox* BoxOf(const ConfigTreeNode* node) { return g_mainFrame->m_pages.CheckBoxOf(node); }
+    static wxWindow* EditorOf(const ConfigTreeNode* node) { return g_mainFrame->m_pages.EditorOf(node); }
+    static bool HiddenOf(const ConfigTreeNode* node) { return g_mainFrame->m_pages.IsHidden(node); }
+
     ScratchDir* m_dir = nullptr;
 };

@@ -491,7 +491,7 @@ TEST_F(FileCommandsTest, ImportKeepsTheEditsOfThePages)
 {
     WriteProfile("p.profile");
     OpenDefault();
-    C_VantrelCheckBox* enable = dynamic_cast<C_VantrelCheckBox*>(Node(OPT_ENABLE)->editor);
+    C_VantrelCheckBox* enable = dynamic_cast<C_VantrelCheckBox*>(EditorOf(Node(OPT_ENABLE)));
     ASSERT_NE(nullptr, enable);
     bool edited = !enable->GetValue();
     enable->SetValue(edited);
@@ -499,7 +499,7 @@ TEST_F(FileCommandsTest, ImportKeepsTheEditsOfThePages)
     chooser.Choose("p.profile");
     EXPECT_TRUE(m_frame->ImportProfile());
     EXPECT_EQ(edited ? "1" : "0", Value(OPT_ENABLE));
-    EXPECT_EQ(edited, dynamic_cast<C_VantrelCheckBox*>(Node(OPT_ENABLE)->editor)->GetValue());
+    EXPECT_EQ(edited, dynamic_cast<C_VantrelCheckBox*>(EditorOf(Node(OPT_ENABLE)))->GetValue());
     EXPECT_EQ("5070", Value(OPT_PORT));
 }
 
@@ -650,7 +650,7 @@ TEST_F(FileCommandsTest, EditsReadBackIntoTheDocumentAreNotLostOnClose)
         SCOPED_TRACE(c.name);
         OpenCopy("t.template");
         Box(OPT_ENABLE)->SetValue(true);
-        C_VantrelCheckBox* enable = dynamic_cast<C_VantrelCheckBox*>(Node(OPT_ENABLE)->editor);
+        C_VantrelCheckBox* enable = dynamic_cast<C_VantrelCheckBox*>(EditorOf(Node(OPT_ENABLE)));
         bool edited = !enable->GetValue();
         enable->SetValue(edited);
         c.act();

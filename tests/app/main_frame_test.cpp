@@ -152,9 +152,9 @@ TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
     EXPECT_FALSE(frame->m_loaded);
     EXPECT_EQ("", frame->m_fileName);
     EXPECT_FALSE(frame->m_modified);
-    EXPECT_TRUE(frame->m_majorOnly);
-    EXPECT_TRUE(g_showAliasNames);
-    EXPECT_TRUE(g_showUncheckedItems);
+    EXPECT_TRUE(frame->m_view.majorOnly);
+    EXPECT_TRUE(frame->m_view.aliasNames);
+    EXPECT_TRUE(frame->m_view.uncheckedItems);
     Close();
 }
 
@@ -277,17 +277,14 @@ TEST_F(MainFrameTest, SettingsThatCannotBeWrittenGetOneLineOnStderr)
 
 TEST_F(MainFrameTest, DestructionEmptiesTheListsAndStopsTheCliLayer)
 {
-    C_VantrelFrame* frame = Open();
+    Open();
     char line[] = "SIP  Phone calls";
     ASSERT_TRUE(ShowList_ParseLine(line));
-    ASSERT_EQ(0, PtrArray_Add(&g_hiddenPages, frame->m_notebook)); // a window: it must not be freed
     Close();
 
     EXPECT_EQ(nullptr, g_mainFrame);
     EXPECT_EQ(nullptr, Console_GetTarget());
     EXPECT_EQ(0, PtrArray_Count(&g_showList));
-    EXPECT_EQ(0, PtrArray_Count(&g_hiddenPages));
-    EXPECT_EQ(10, g_hiddenPages.growStep); // ready for the next window
     EXPECT_EQ(nullptr, g_cliRoot);
     EXPECT_EQ(0u, g_netInitialized);
     // No window any more: the console functions do nothing.

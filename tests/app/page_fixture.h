@@ -7,7 +7,7 @@
 
 #include "app/bound_controls.h"
 #include "app/page_names.h"
-#include "app/pages.h"
+#include "app/page_builder.h"
 #include "config/app_settings.h"
 #include "config/cli_builtin_tree.h"
 #include "config/cli_tree.h"
@@ -28,16 +28,11 @@ protected:
         m_frame = new C_VantrelFrame(nullptr, "Quillmere", 800, 600);
         Gui_ProcessEvents(); // the window gets its size and layout first
         ShowList_Free();
-        g_showAliasNames = true;
-        g_showUncheckedItems = true;
-        g_gridShadePhase = 1;
     }
     void TearDown() override
     {
         if (g_mainFrame != nullptr)
             g_mainFrame->ClearPages();
-        g_showAliasNames = true;
-        g_showUncheckedItems = true;
         EditorTest::TearDown();
     }
 
@@ -97,13 +92,7 @@ protected:
         while (node != nullptr && start <= path.size()) {
             size_t end = path.find('/', start);
             std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            ConfigTreeNode* found = nullptr;
-            for (int i = 0; i < PtrArray_Count(&node->children) && found == nullptr; i++) {
-                ConfigTreeNode* child = static_cast<ConfigTreeNode*>(PtrArray_Get(&node->children, i));
-                if (name == cli_node_name(child))
-                    found = child;
-            }
-            node = found;
+            node = cli_node_child(node, name.c_str());
             if (end == std::string::npos)
                 break;
             start = end + 1;

@@ -56,19 +56,19 @@ TEST_F(PageNamesTest, ShowListFilterHidesUnlistedAndHiddenEntriesWithTheirSubtre
     };
     for (const HiddenRow& row : rows) {
         ASSERT_NE(nullptr, Node(row.path)) << row.path;
-        EXPECT_EQ(row.hidden, Node(row.path)->hidden) << row.path << ": " << row.why;
+        EXPECT_EQ(row.hidden != 0, HiddenOf(Node(row.path))) << row.path << ": " << row.why;
     }
-    EXPECT_EQ(0u, g_cliRoot->hidden);
+    EXPECT_FALSE(HiddenOf(g_cliRoot));
 
     // The filter only applies while major entries alone are shown, and only with a show list.
     auto expectNoneHidden = [&](const char* why) {
         ApplyFilter();
         for (const HiddenRow& row : rows)
-            EXPECT_EQ(0u, Node(row.path)->hidden) << row.path << " (" << why << ")";
+            EXPECT_EQ(0u, HiddenOf(Node(row.path))) << row.path << " (" << why << ")";
     };
-    m_frame->m_majorOnly = false;
+    m_frame->m_view.majorOnly = false;
     expectNoneHidden("all entries shown");
-    m_frame->m_majorOnly = true;
+    m_frame->m_view.majorOnly = true;
     ShowList_Free();
     expectNoneHidden("no show list");
 }
@@ -90,15 +90,15 @@ TEST_F(PageNamesTest, DisplayNamesComeFromTheShowListWhileAliasesAreShown)
     };
     for (const Row& row : rows) {
         ConfigTreeNode* node = Node(row.path);
-        g_showAliasNames = true;
+        m_frame->m_view.aliasNames = true;
         EXPECT_STREQ(row.display, Page_GetDisplayName(node)) << row.path;
         EXPECT_STREQ(row.alias, Page_LookupAliasName(node)) << row.path;
-        g_showAliasNames = false;
+        m_frame->m_view.aliasNames = false;
         EXPECT_STREQ(cli_node_name(node), Page_GetDisplayName(node)) << row.path;
     }
     // Without a show list the tree names stand, aliases on or not.
     ShowList_Free();
-    g_showAliasNames = true;
+    m_frame->m_view.aliasNames = true;
     EXPECT_STREQ("SIP_EXTRA", Page_GetDisplayName(Node("/SIP/SIP_EXTRA")));
     EXPECT_STREQ("", Page_LookupAliasName(Node("/SIP/SIP_EXTRA")));
 }
@@ -109,8 +109,8 @@ TEST_F(PageNamesTest, AllEntriesViewNamesUnlistedNodesByTheirTreeNames)
 {
     BuildFixtureTree();
     WriteShowList(kShowList);
-    m_frame->m_majorOnly = false;
-    g_showAliasNames = true;
+    m_frame->m_view.majorOnly = false;
+    m_frame->m_view.aliasNames = true;
     m_frame->BuildPages();
     std::vector<std::string> tabs;
     for (size_t i = 0; i < m_frame->m_notebook->GetPageCount(); i++)

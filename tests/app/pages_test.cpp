@@ -87,10 +87,10 @@ TEST_F(PagesTest, DefaultTemplateGivesAPagePerTopLevelNodeAndIdsRestartOnEveryBu
 
         ASSERT_EQ(35u, Book()->GetPageCount());
         EXPECT_EQ(0, Book()->GetSelection());
-        EXPECT_EQ(0, PtrArray_Count(&g_hiddenPages));
+        EXPECT_TRUE(m_frame->m_pages.HiddenPages().empty());
         ConfigTreeNode* first = static_cast<ConfigTreeNode*>(PtrArray_Get(&g_cliRoot->children, 0));
-        ASSERT_NE(nullptr, first->checkBox);
-        EXPECT_EQ(PAGE_FIRST_CONTROL_ID, first->checkBox->m_item.m_controlId);
+        ASSERT_NE(nullptr, BoxOf(first));
+        EXPECT_EQ(PAGE_FIRST_CONTROL_ID, BoxOf(first)->m_item.m_controlId);
         EXPECT_EQ(Text_ToWx(cli_node_name(first)), Book()->GetPageText(0)); // no show list: tree names
 
         std::string names = ReadWholeFile(PAGE_NAMES_FILE);
@@ -109,17 +109,17 @@ TEST_F(PagesTest, DefaultTemplateGivesAPagePerTopLevelNodeAndIdsRestartOnEveryBu
         // A password's field hides what it holds; other text fields do not.
         ConfigTreeNode* password = Node("/NET/WAN/PPPOE/PPPOE_PASSWORD");
         ConfigTreeNode* account = Node("/NET/WAN/PPPOE/PPPOE_ACCOUNT");
-        ASSERT_TRUE(password != nullptr && password->editor != nullptr);
-        ASSERT_TRUE(account != nullptr && account->editor != nullptr);
-        EXPECT_TRUE(password->editor->HasFlag(wxTE_PASSWORD));
-        EXPECT_FALSE(account->editor->HasFlag(wxTE_PASSWORD));
+        ASSERT_TRUE(password != nullptr && EditorOf(password) != nullptr);
+        ASSERT_TRUE(account != nullptr && EditorOf(account) != nullptr);
+        EXPECT_TRUE(EditorOf(password)->HasFlag(wxTE_PASSWORD));
+        EXPECT_FALSE(EditorOf(account)->HasFlag(wxTE_PASSWORD));
     }
-    EXPECT_GE(m_frame->m_nextControlId, PAGE_FIRST_CONTROL_ID + 35);
+    EXPECT_GE(m_frame->m_pages.m_nextControlId, PAGE_FIRST_CONTROL_ID + 35);
 
-    m_frame->m_nextControlId = INT_MAX;
-    EXPECT_EQ(INT_MAX, m_frame->NextControlId());
-    EXPECT_EQ(PAGE_FIRST_CONTROL_ID, m_frame->NextControlId());
-    EXPECT_EQ(PAGE_FIRST_CONTROL_ID + 1, m_frame->NextControlId());
+    m_frame->m_pages.m_nextControlId = INT_MAX;
+    EXPECT_EQ(INT_MAX, m_frame->m_pages.NextControlId());
+    EXPECT_EQ(PAGE_FIRST_CONTROL_ID, m_frame->m_pages.NextControlId());
+    EXPECT_EQ(PAGE_FIRST_CONTROL_ID + 1, m_frame->m_pages.NextControlId());
 }
 
 TEST_F(PagesTest, GroupGridsLabelAndShadeTheToneAndLongDistanceTables)
@@ -145,12 +145,12 @@ TEST_F(PagesTest, GroupGridsLabelAndShadeTheToneAndLongDistanceTables)
     Gui_ProcessEvents();
     ASSERT_EQ(2u, Book()->GetPageCount());
 
-    C_VantrelGrid* toneGrid = dynamic_cast<C_VantrelGrid*>(low->editor);
+    C_VantrelGrid* toneGrid = dynamic_cast<C_VantrelGrid*>(EditorOf(low));
     ASSERT_NE(nullptr, toneGrid);
     ASSERT_EQ(16, toneGrid->GetNumberRows());
     ASSERT_EQ(7, toneGrid->GetNumberCols());
     EXPECT_EQ(100, toneGrid->GetRowLabelSize());
-    EXPECT_EQ("     ", low->checkBox->GetLabel()); // a key of 16 values is named by its column
+    EXPECT_EQ("     ", BoxOf(low)->GetLabel()); // a key of 16 values is named by its column
     const char* tones[] = { "Dial Tone", "Congestion Tone", "Busy Tone", "Ring-Back Tone" };
     for (int r = 0; r < 16; r++) {
         EXPECT_EQ(tones[r % 4], toneGrid->GetRowLabelValue(r)) << r;
@@ -159,8 +159,8 @@ TEST_F(PagesTest, GroupGridsLabelAndShadeTheToneAndLongDistanceTables)
     }
     for (int i = 0; i < PtrArray_Count(&low->groupMembers); i++) {
         ConfigTreeNode* member = static_cast<ConfigTreeNode*>(PtrArray_Get(&low->groupMembers, i));
-        EXPECT_EQ(toneGrid, member->editor) << i;
-        EXPECT_EQ(low->checkBox, member->checkBox) << i;
+        EXPECT_EQ(toneGrid, EditorOf(member)) << i;
+        EXPECT_EQ(BoxOf(low), BoxOf(member)) << i;
         EXPECT_EQ(Text_ToWx(cli_node_name(member)), toneGrid->GetColLabelValue(i)) << i;
     }
     wxColour panel = toneGrid->GetParent()->GetBackgroundColour();
@@ -170,7 +170,7 @@ TEST_F(PagesTest, GroupGridsLabelAndShadeTheToneAndLongDistanceTables)
         EXPECT_EQ(panel, toneGrid->GetCellBackgroundColour(r, 6)) << r;
     }
 
-    C_VantrelGrid* ldGrid = dynamic_cast<C_VantrelGrid*>(control->editor);
+    C_VantrelGrid* ldGrid = dynamic_cast<C_VantrelGrid*>(EditorOf(control));
     ASSERT_NE(nullptr, ldGrid);
     ASSERT_EQ(120, ldGrid->GetNumberRows());
     EXPECT_EQ(50, ldGrid->GetRowLabelSize());
@@ -185,14 +185,14 @@ TEST_F(PagesTest, GroupGridsLabelAndShadeTheToneAndLongDistanceTables)
         for (int c = 0; c < 2; c++)
             EXPECT_EQ(row.grey, IsGrey(ldGrid->GetCellBackgroundColour(row.row, c))) << row.row << "," << c;
     }
-    EXPECT_EQ(1, g_gridShadePhase); // 120 rows per column: back where it started
+    EXPECT_EQ(1, m_frame->m_pages.m_shadePhase); // 120 rows per column: back where it started
 }
 
 TEST_F(PagesTest, UncheckedItemsSwitchLeavesOutUnselectedRowsAndGroups)
 {
     BuildFixtureTree();
     Tick("/TONE/OTHER");
-    g_showUncheckedItems = false;
+    m_frame->m_view.uncheckedItems = false;
     m_frame->BuildPages();
     Gui_ProcessEvents();
 
@@ -204,18 +204,18 @@ TEST_F(PagesTest, UncheckedItemsSwitchLeavesOutUnselectedRowsAndGroups)
                  { "/TONE/LOW", false }, { "/TONE/HIGH", false }, { "/TONE/OTHER", true } };
     for (const auto& row : rows) {
         ConfigTreeNode* node = Node(row.path);
-        EXPECT_EQ(row.row, node->checkBox != nullptr) << row.path;
-        EXPECT_EQ(row.row && node->keyIndex >= 0, node->editor != nullptr) << row.path;
+        EXPECT_EQ(row.row, BoxOf(node) != nullptr) << row.path;
+        EXPECT_EQ(row.row && node->keyIndex >= 0, EditorOf(node) != nullptr) << row.path;
     }
-    ASSERT_NE(nullptr, Node("/TONE/OTHER")->checkBox);
-    EXPECT_TRUE(Node("/TONE/OTHER")->checkBox->GetValue());
+    ASSERT_NE(nullptr, BoxOf(Node("/TONE/OTHER")));
+    EXPECT_TRUE(BoxOf(Node("/TONE/OTHER"))->GetValue());
 
     m_frame->ClearPages();
-    g_showUncheckedItems = true;
+    m_frame->m_view.uncheckedItems = true;
     m_frame->BuildPages();
     for (const auto& row : rows)
-        EXPECT_NE(nullptr, Node(row.path)->checkBox) << row.path;
-    EXPECT_NE(nullptr, Node("/TONE/HIGH")->editor);
+        EXPECT_NE(nullptr, BoxOf(Node(row.path))) << row.path;
+    EXPECT_NE(nullptr, EditorOf(Node("/TONE/HIGH")));
 }
 
 TEST_F(PagesTest, CheckRowsCarryLabelsColoursAndTheRedBoxOfAnUnknownDescription)
@@ -225,25 +225,25 @@ TEST_F(PagesTest, CheckRowsCarryLabelsColoursAndTheRedBoxOfAnUnknownDescription)
     Gui_ProcessEvents();
 
     // Fixture directories have no help text: "Unknown message".
-    C_VantrelCheckBox* top = Node("/SIP")->checkBox;
+    C_VantrelCheckBox* top = BoxOf(Node("/SIP"));
     EXPECT_EQ("     Unknown message ( Page Select All )", top->GetLabel());
     EXPECT_EQ(*wxRED, top->GetBackgroundColour());
     EXPECT_EQ(wxColour(0, 0, 255), top->GetForegroundColour());
     EXPECT_EQ("Unknown message", top->GetToolTipText());
 
-    C_VantrelCheckBox* leaf = Node("/SIP/SIP_PORT")->checkBox;
+    C_VantrelCheckBox* leaf = BoxOf(Node("/SIP/SIP_PORT"));
     EXPECT_EQ("     SIP_PORT", leaf->GetLabel());
     EXPECT_NE(*wxRED, leaf->GetBackgroundColour());
     EXPECT_EQ(Text_ToWx(cli_node_description(Node("/SIP/SIP_PORT"))), leaf->GetToolTipText());
     EXPECT_EQ(0, leaf->m_isValueBox);
 
     // The editors: a text field for INT and STR, a value box for BOOL, beside the row's box.
-    EXPECT_NE(nullptr, dynamic_cast<C_VantrelTextCtrl*>(Node("/SIP/SIP_PORT")->editor));
-    EXPECT_NE(nullptr, dynamic_cast<C_VantrelTextCtrl*>(Node("/SIP/SIP_PROXY")->editor));
-    C_VantrelCheckBox* value = dynamic_cast<C_VantrelCheckBox*>(Node("/SIP/SIP_EXTRA")->editor);
+    EXPECT_NE(nullptr, dynamic_cast<C_VantrelTextCtrl*>(EditorOf(Node("/SIP/SIP_PORT"))));
+    EXPECT_NE(nullptr, dynamic_cast<C_VantrelTextCtrl*>(EditorOf(Node("/SIP/SIP_PROXY"))));
+    C_VantrelCheckBox* value = dynamic_cast<C_VantrelCheckBox*>(EditorOf(Node("/SIP/SIP_EXTRA")));
     ASSERT_NE(nullptr, value);
     EXPECT_EQ(1, value->m_isValueBox);
-    wxWindow* portEditor = Node("/SIP/SIP_PORT")->editor;
+    wxWindow* portEditor = EditorOf(Node("/SIP/SIP_PORT"));
     EXPECT_EQ(leaf->GetPosition().x + leaf->GetSize().x + PAGE_ROW_GAP, portEditor->GetPosition().x);
     EXPECT_EQ(leaf->GetPosition().y, portEditor->GetPosition().y);
     EXPECT_EQ(top->GetPosition().x + PAGE_INDENT, leaf->GetPosition().x);
@@ -270,19 +270,19 @@ TEST_F(PagesTest, HiddenNodesKeepHiddenControlsAndTheirSelectionsAreReported)
     ASSERT_EQ(2u, Book()->GetPageCount());
     EXPECT_EQ("SIP", Book()->GetPageText(0));
     EXPECT_EQ("TONE", Book()->GetPageText(1));
-    ASSERT_EQ(2, PtrArray_Count(&g_hiddenPages)); // LAN and MISC
+    ASSERT_EQ(2u, m_frame->m_pages.HiddenPages().size()); // LAN and MISC
     for (int i = 0; i < 2; i++) {
-        wxWindow* page = static_cast<wxWindow*>(PtrArray_Get(&g_hiddenPages, i));
+        wxWindow* page = m_frame->m_pages.HiddenPages()[i];
         EXPECT_EQ(Book(), page->GetParent());
         EXPECT_FALSE(page->IsShown());
         EXPECT_EQ(wxNOT_FOUND, Book()->FindPage(page));
     }
     ConfigTreeNode* port = Node("/SIP/SIP_PORT");
-    ASSERT_NE(nullptr, port->checkBox);
-    EXPECT_FALSE(port->checkBox->IsShown());
-    EXPECT_FALSE(port->editor->IsShown());
-    EXPECT_TRUE(Node("/SIP/SIP_PROXY")->checkBox->IsShown());
-    EXPECT_NE(nullptr, Node("/MISC/X")->checkBox);
+    ASSERT_NE(nullptr, BoxOf(port));
+    EXPECT_FALSE(BoxOf(port)->IsShown());
+    EXPECT_FALSE(EditorOf(port)->IsShown());
+    EXPECT_TRUE(BoxOf(Node("/SIP/SIP_PROXY"))->IsShown());
+    EXPECT_NE(nullptr, BoxOf(Node("/MISC/X")));
 
     const std::vector<std::string>& lines = console.lines;
     EXPECT_TRUE(Contains(lines, "$y==>$< SIP$y/$<SIP_PROXY\n"));
@@ -297,9 +297,9 @@ TEST_F(PagesTest, HiddenNodesKeepHiddenControlsAndTheirSelectionsAreReported)
 
     // Nothing selected and hidden: not even the header; the numbering starts again.
     m_frame->ClearPages();
-    EXPECT_EQ(0, PtrArray_Count(&g_hiddenPages));
-    EXPECT_EQ(nullptr, port->checkBox);
-    EXPECT_EQ(nullptr, port->editor);
+    EXPECT_TRUE(m_frame->m_pages.HiddenPages().empty());
+    EXPECT_EQ(nullptr, BoxOf(port));
+    EXPECT_EQ(nullptr, EditorOf(port));
     AllocFlags();
     console.ClearLines();
     m_frame->BuildPages();
@@ -336,25 +336,25 @@ TEST_F(PagesTest, SelectAllTicksTheSubtreesBoxesAndLeavesTheFlagsAlone)
     m_frame->BuildPages();
     Gui_ProcessEvents();
 
-    Click(Node("/TONE")->checkBox, true);
+    Click(BoxOf(Node("/TONE")), true);
     const char* inside[] = { "/TONE", "/TONE/LOW", "/TONE/HIGH", "/TONE/OTHER" };
     for (const char* path : inside)
-        EXPECT_TRUE(Node(path)->checkBox->GetValue()) << path;
-    EXPECT_FALSE(Node("/SIP/SIP_PROXY")->checkBox->GetValue());
+        EXPECT_TRUE(BoxOf(Node(path))->GetValue()) << path;
+    EXPECT_FALSE(BoxOf(Node("/SIP/SIP_PROXY"))->GetValue());
     EXPECT_EQ(0, PackDocument_GetKeyFlag(&m_frame->m_doc, KEY_Gateway)); // only the read-back sets flags
-    EXPECT_TRUE(Node("/TONE/OTHER")->checkBox->IsModified());
+    EXPECT_TRUE(BoxOf(Node("/TONE/OTHER"))->IsModified());
 
-    Click(Node("/TONE/LOW")->checkBox, false); // a group's shared box
-    EXPECT_FALSE(Node("/TONE/HIGH")->checkBox->GetValue());
-    EXPECT_TRUE(Node("/TONE/OTHER")->checkBox->GetValue());
+    Click(BoxOf(Node("/TONE/LOW")), false); // a group's shared box
+    EXPECT_FALSE(BoxOf(Node("/TONE/HIGH"))->GetValue());
+    EXPECT_TRUE(BoxOf(Node("/TONE/OTHER"))->GetValue());
 
     // A box that carries no node, and an event without a box, change nothing.
-    C_VantrelCheckBox* stray = new C_VantrelCheckBox(m_frame, nullptr, Node("/SIP")->checkBox->GetParent(), 1,
+    C_VantrelCheckBox* stray = new C_VantrelCheckBox(m_frame, nullptr, BoxOf(Node("/SIP"))->GetParent(), 1,
                                                      "", wxDefaultPosition, wxDefaultSize, false);
-    stray->Bind(wxEVT_CHECKBOX, &C_VantrelFrame::OnSelectAll, m_frame);
+    stray->Bind(wxEVT_CHECKBOX, &C_PageBuilder::OnSelectAll);
     Click(stray, true);
     wxCommandEvent bare(wxEVT_CHECKBOX);
     bare.SetInt(0);
-    m_frame->OnSelectAll(bare);
-    EXPECT_TRUE(Node("/TONE/OTHER")->checkBox->GetValue());
+    C_PageBuilder::OnSelectAll(bare);
+    EXPECT_TRUE(BoxOf(Node("/TONE/OTHER"))->GetValue());
 }

@@ -174,7 +174,7 @@ TEST_F(ReadBackTest, ValuesOfEveryEditorKindReachTheStore)
     OpenDefault();
     Text(OPT_PORT)->SetValue("5070");
     Text(OPT_PROXY)->SetValue("proxy.example");
-    C_VantrelCheckBox* enable = dynamic_cast<C_VantrelCheckBox*>(Node(OPT_ENABLE)->editor);
+    C_VantrelCheckBox* enable = dynamic_cast<C_VantrelCheckBox*>(EditorOf(Node(OPT_ENABLE)));
     ASSERT_NE(nullptr, enable);
     enable->SetValue(!enable->GetValue());
     bool enabled = enable->GetValue();
@@ -211,7 +211,7 @@ TEST_F(ReadBackTest, TheLastCellOfAGroupGridCounts)
     ASSERT_NE(nullptr, grid);
     int row = grid->GetNumberRows() - 1;
     int column = grid->GetNumberCols() - 1;
-    ASSERT_EQ(Node(OPT_GRID)->editor, grid);
+    ASSERT_EQ(EditorOf(Node(OPT_GRID)), grid);
     grid->SetCellValue(row, column, "last.example");
     EXPECT_TRUE(Modified());
     m_frame->UpdateDataFromControls();
@@ -237,7 +237,7 @@ TEST_F(ReadBackTest, AHiddenNodeIsReadBackButNotCounted)
 TEST_F(ReadBackTest, ATableValueBoxChangesNoRow)
 {
     OpenDefault();
-    C_VantrelCheckBox* box = dynamic_cast<C_VantrelCheckBox*>(Node(OPT_FILTER)->editor);
+    C_VantrelCheckBox* box = dynamic_cast<C_VantrelCheckBox*>(EditorOf(Node(OPT_FILTER)));
     ASSERT_NE(nullptr, box);
     std::string row0 = Value(OPT_FILTER, 0);
     box->SetValue(!box->GetValue());

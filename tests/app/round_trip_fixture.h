@@ -34,17 +34,17 @@ protected:
     static C_VantrelTextCtrl* Text(const char* path)
     {
         ConfigTreeNode* node = Node(path);
-        return node != nullptr ? dynamic_cast<C_VantrelTextCtrl*>(node->editor) : nullptr;
+        return node != nullptr ? dynamic_cast<C_VantrelTextCtrl*>(EditorOf(node)) : nullptr;
     }
     static C_VantrelCheckBox* Box(const char* path)
     {
         ConfigTreeNode* node = Node(path);
-        return node != nullptr ? node->checkBox : nullptr;
+        return node != nullptr ? BoxOf(node) : nullptr;
     }
     static C_VantrelGrid* Grid(const char* path)
     {
         ConfigTreeNode* node = Node(path);
-        return node != nullptr ? dynamic_cast<C_VantrelGrid*>(node->editor) : nullptr;
+        return node != nullptr ? dynamic_cast<C_VantrelGrid*>(EditorOf(node)) : nullptr;
     }
     static std::string Value(const char* path, int instance = 0)
     {

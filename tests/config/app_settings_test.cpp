@@ -189,17 +189,6 @@ TEST(ShowListEntryTest, NewEntryRefusesEmptyKeys)
     EXPECT_FALSE(ShowList_ParseLine(nullptr));
 }
 
-// Nothing in this test program runs a start-up: the list of hidden pages takes pages as it is.
-TEST(HiddenPagesTest, UsableBeforeAnyStartUp)
-{
-    EXPECT_EQ(-1, g_hiddenPages.maxCapacity);
-    EXPECT_EQ(10, g_hiddenPages.growStep);
-    int page = 0;
-    ASSERT_EQ(0, PtrArray_Add(&g_hiddenPages, &page));
-    EXPECT_EQ(&page, PtrArray_Get(&g_hiddenPages, 0));
-    PtrArray_Destroy(&g_hiddenPages, false);
-}
-
 class AppCfgTest : public ScratchDirTest {};
 
 TEST_F(AppCfgTest, DefaultsBeforeAndAfterLoadAndFirstSave)

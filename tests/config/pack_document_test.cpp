@@ -3,6 +3,7 @@
 #include "config/pack_document.h"
 
 #include "config/cli_builtin_tree.h"
+#include "config/cli_handlers.h"
 #include "config/cli_tree.h"
 #include "config/cli_value.h"
 #include "config/ini_file.h"
@@ -421,6 +422,92 @@ TEST_F(PackDocumentTest, SelectionFlagsIgnoreKeysOutsideTheTable)
     PackDocument_SetKeyFlag(&doc, 5, 1);
     EXPECT_EQ(1, PackDocument_GetKeyFlag(&doc, 5));
     EXPECT_EQ(0, PackDocument_GetKeyFlag(nullptr, 5));
+}
+
+// The first node of a subtree, in pre-order, with the name.
+ConfigTreeNode* FindNode(ConfigTreeNode* node, const char* name)
+{
+    if (node == nullptr || strcmp(cli_node_name(node), name) == 0)
+        return node;
+    for (int i = 0; i < PtrArray_Count(&node->children); i++) {
+        ConfigTreeNode* found = FindNode(static_cast<ConfigTreeNode*>(PtrArray_Get(&node->children, i)), name);
+        if (found != nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
+TEST_F(PackDocumentTest, NodesAreSelectedThroughTheirKeysOrTheirHandlers)
+{
+    OpenDefault(&doc);
+    ConfigTreeNode* net = cli_node_child(g_cliRoot, "net");
+    ASSERT_NE(nullptr, net);
+    EXPECT_EQ(net, cli_node_child(g_cliRoot, "NET")); // names compare without regard to case
+    EXPECT_EQ(nullptr, cli_node_child(g_cliRoot, "NE")); // a prefix names no child
+    EXPECT_EQ(nullptr, cli_node_child(nullptr, "NET"));
+    ConfigTreeNode* wan = cli_node_child(net, "WAN");
+    ASSERT_NE(nullptr, wan);
+
+    const struct {
+        ConfigTreeNode* node;
+        bool selectable;
+        bool computed;
+        const char* why;
+    } rows[] = {
+        { cli_node_child(wan, "LISTEN_PORT"), true, false, "a key leaf: its key's flag" },
+        { FindNode(g_cliRoot, "NAT_ENABLE"), true, false, "a handler node: as its handler answers" },
+        { FindNode(g_cliRoot, "IAD_TIME"), false, true, "the gateway's clock, read anew every time" },
+        { cli_node_child(wan, "CURRENT_IP"), false, true, "the gateway's address, read anew every time" },
+        { wan, false, false, "a directory has no selection of its own" },
+        { nullptr, false, false, "no node" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        ASSERT_TRUE(row.node != nullptr || strcmp(row.why, "no node") == 0) << "missing from the built-in tree";
+        EXPECT_EQ(row.computed, cli_node_is_computed(row.node));
+        if (!row.selectable) {
+            uint8_t* saved = PackDocument_CopyFlags(&doc);
+            if (!row.computed) {
+                PackDocument_SelectNode(&doc, row.node, true);
+                EXPECT_FALSE(PackDocument_NodeSelected(&doc, row.node));
+            }
+            EXPECT_TRUE(PackDocument_FlagsEqual(&doc, saved));
+            free(saved);
+            continue;
+        }
+        EXPECT_FALSE(PackDocument_NodeSelected(&doc, row.node));
+        PackDocument_SelectNode(&doc, row.node, true);
+        EXPECT_TRUE(PackDocument_NodeSelected(&doc, row.node));
+        PackDocument_SelectNode(&doc, row.node, false);
+        EXPECT_FALSE(PackDocument_NodeSelected(&doc, row.node));
+    }
+    // Without flags nothing is selected and nothing is copied.
+    EXPECT_FALSE(PackDocument_NodeSelected(nullptr, rows[0].node));
+    PackDocument none;
+    PackDocument_Reset(&none);
+    EXPECT_EQ(nullptr, PackDocument_CopyFlags(&none));
+    EXPECT_FALSE(PackDocument_FlagsEqual(&doc, nullptr));
+}
+
+TEST_F(PackDocumentTest, CopiedFlagsPutTheSelectionBackExactly)
+{
+    OpenDefault(&doc);
+    PackDocument_SetKeyFlag(&doc, 3, 1);
+    uint8_t* saved = PackDocument_CopyFlags(&doc);
+    ASSERT_NE(nullptr, saved);
+    EXPECT_TRUE(PackDocument_FlagsEqual(&doc, saved));
+
+    PackDocument_ClearFlags(&doc);
+    for (int32_t key = 0; key < g_keyCount; key++)
+        ASSERT_EQ(0, PackDocument_GetKeyFlag(&doc, key)) << key;
+    PackDocument_SetKeyFlag(&doc, g_keyCount - 1, 1);
+    EXPECT_FALSE(PackDocument_FlagsEqual(&doc, saved));
+
+    PackDocument_RestoreFlags(&doc, saved);
+    EXPECT_TRUE(PackDocument_FlagsEqual(&doc, saved));
+    EXPECT_EQ(1, PackDocument_GetKeyFlag(&doc, 3));
+    EXPECT_EQ(0, PackDocument_GetKeyFlag(&doc, g_keyCount - 1));
+    free(saved);
 }
 
 } // namespace

@@ -21,16 +21,6 @@ namespace {
 
 wxString g_out;
 
-ConfigTreeNode* Child(ConfigTreeNode* node, const char* name)
-{
-    for (int i = 0; node != nullptr && i < PtrArray_Count(&node->children); i++) {
-        ConfigTreeNode* child = static_cast<ConfigTreeNode*>(PtrArray_Get(&node->children, i));
-        if (strcmp(cli_node_name(child), name) == 0)
-            return child;
-    }
-    return nullptr;
-}
-
 class PictureApp : public C_VantrelApp {
 public:
     bool OnInit() override
@@ -44,14 +34,15 @@ public:
         if (!frame->LoadDefaultTemplate(true))
             return false;
         // The first page shows the network settings; tick and edit two of them.
-        ConfigTreeNode* wan = Child(Child(g_cliRoot, "NET"), "WAN");
+        ConfigTreeNode* wan = cli_node_child(cli_node_child(g_cliRoot, "NET"), "WAN");
         const char* edits[][2] = { { "LISTEN_PORT", "5070" }, { "RTP_PORT", "16400" } };
         for (const auto& edit : edits) {
-            ConfigTreeNode* node = Child(wan, edit[0]);
-            if (node == nullptr || node->checkBox == nullptr)
+            ConfigTreeNode* node = cli_node_child(wan, edit[0]);
+            C_VantrelCheckBox* box = frame->m_pages.CheckBoxOf(node);
+            if (box == nullptr)
                 continue;
-            node->checkBox->SetValue(true);
-            if (C_VantrelTextCtrl* text = dynamic_cast<C_VantrelTextCtrl*>(node->editor))
+            box->SetValue(true);
+            if (C_VantrelTextCtrl* text = dynamic_cast<C_VantrelTextCtrl*>(frame->m_pages.EditorOf(node)))
                 text->SetValue(Text_ToWx(edit[1]));
         }
         m_timer.Bind(wxEVT_TIMER, &PictureApp::OnTimer, this);

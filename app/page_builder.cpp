@@ -1,4 +1,4 @@
-#include "app/pages.h"
+#include "app/page_builder.h"
 
 #include "app/bound_controls.h"
 #include "app/main_frame.h"
@@ -18,8 +18,6 @@
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-
-uint8_t g_gridShadePhase = 1;
 
 namespace {
 
@@ -127,19 +125,29 @@ void C_VantrelPage::OnMouseUp(wxMouseEvent& event)
         children.front()->SetFocus();
 }
 
-LayoutCursor::LayoutCursor() : x(PAGE_MARGIN), y(PAGE_MARGIN), x0(PAGE_MARGIN), y0(PAGE_MARGIN)
+LayoutCursor::LayoutCursor() : y(PAGE_MARGIN), maxWidth(0), maxHeight(0)
 {
 }
 
-void LayoutCursor::NextRow(wxWindow* window)
+void LayoutCursor::NextRow(wxWindow* window, int x)
 {
-    y = window->GetPosition().y + window->GetSize().GetHeight() + PAGE_ROW_GAP;
+    wxSize size = window->GetSize();
+    y += size.GetHeight() + PAGE_ROW_GAP;
+    maxWidth = std::max(maxWidth, x + size.GetWidth());
+    maxHeight = std::max(maxHeight, y);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Building and clearing the pages
 
-void C_VantrelFrame::BuildPages()
+C_PageBuilder::C_PageBuilder(C_VantrelFrame* owner)
+    : m_nextControlId(PAGE_FIRST_CONTROL_ID), m_charWidth(0), m_charHeight(0), m_shadePhase(1), m_owner(owner),
+      m_doc(nullptr), m_view{ false, true, true }
+{
+}
+
+void C_PageBuilder::Build(wxNotebook* notebook, const PackDocument& doc, const PageViewState& view,
+                          const wxFont& font)
 {
     static bool s_boolStrings = false;
     if (!s_boolStrings) {
@@ -147,84 +155,93 @@ void C_VantrelFrame::BuildPages()
         wxGridCellBoolEditor::UseStringValues("1", "0");
         s_boolStrings = true;
     }
-    if (g_cliRoot == nullptr || m_notebook == nullptr)
+    if (g_cliRoot == nullptr || notebook == nullptr)
         return;
-    // While the pages are made, the grids' cursors move and the notebook changes pages; none of that
-    // is the operator's doing, and a status line update would redraw the half-built window.
-    m_pagesBusy = true;
+    m_doc = &doc;
+    m_view = view;
+    m_font = font;
     m_nextControlId = PAGE_FIRST_CONTROL_ID;
     Page_DumpNames(PAGE_NAMES_FILE);
     Page_SetNodeHidden(g_cliRoot, 0);
     Page_ApplyMajorFilter(g_cliRoot);
     Page_ApplyMajorFilter(g_cliRoot);
-    if (GetStatusBar() != nullptr)
-        SetStatusText(wxEmptyString, 0);
 
     int added = 0;
     for (int i = 0; i < PtrArray_Count(&g_cliRoot->children); i++) {
         ConfigTreeNode* top = ChildAt(g_cliRoot, i);
         if (top == nullptr)
             continue;
-        C_VantrelPage* page = new C_VantrelPage(m_notebook, top);
-        if (top->hidden != 0) {
+        C_VantrelPage* page = new C_VantrelPage(notebook, top);
+        if (IsHidden(top)) {
             // Kept for its controls only: never a page of the notebook, never shown.
             page->Hide();
-            PtrArray_Add(&g_hiddenPages, page);
+            m_hiddenPages.push_back(page);
         } else {
-            m_notebook->AddPage(page, Text_ToWx(Page_GetDisplayName(top)), false);
+            notebook->AddPage(page, Text_ToWx(Page_GetDisplayName(top)), false);
             added++;
         }
         LayoutPage(top, page);
     }
     if (added >= 2) {
-        m_notebook->SetSelection(1);
-        m_notebook->SetSelection(0);
+        notebook->SetSelection(1);
+        notebook->SetSelection(0);
     }
-    Page_SnapshotValues(g_cliRoot);
-    Page_ReportSelectedButHidden(g_cliRoot);
+    Page_SnapshotValues(*this, g_cliRoot);
+    Page_ReportSelectedButHidden(*this, g_cliRoot);
     // The keyboard starts at the top row of the page in view, whose text is the page's title.
-    C_VantrelPage* shown = dynamic_cast<C_VantrelPage*>(m_notebook->GetCurrentPage());
-    if (shown != nullptr && shown->m_top != nullptr && shown->m_top->checkBox != nullptr)
-        shown->m_top->checkBox->SetFocus();
-    m_pagesBusy = false;
-    ShowPageTitle();
+    C_VantrelPage* shown = dynamic_cast<C_VantrelPage*>(notebook->GetCurrentPage());
+    if (shown != nullptr && shown->m_top != nullptr && CheckBoxOf(shown->m_top) != nullptr)
+        CheckBoxOf(shown->m_top)->SetFocus();
+    m_doc = nullptr;
 }
 
-void C_VantrelFrame::ShowPageTitle()
+void C_PageBuilder::Clear(wxNotebook* notebook)
 {
-    if (GetStatusBar() == nullptr || m_notebook == nullptr)
-        return;
-    C_VantrelPage* page = dynamic_cast<C_VantrelPage*>(m_notebook->GetCurrentPage());
-    std::string title;
-    if (page != nullptr && page->m_top != nullptr)
-        title = std::string(Page_GetDisplayName(page->m_top)) + ": " + cli_node_description(page->m_top);
-    SetStatusText(Text_ToWx(title), 0);
+    if (notebook != nullptr)
+        notebook->DeleteAllPages();
+    m_nodes.clear();
+    for (wxWindow* page : m_hiddenPages)
+        page->Destroy();
+    m_hiddenPages.clear();
 }
 
-void C_VantrelFrame::OnPageChanged(wxBookCtrlEvent& event)
+C_VantrelCheckBox* C_PageBuilder::CheckBoxOf(const ConfigTreeNode* node) const
 {
-    event.Skip();
-    if (!m_pagesBusy && event.GetEventObject() == m_notebook)
-        ShowPageTitle();
+    auto found = m_nodes.find(node);
+    return found != m_nodes.end() ? found->second.checkBox : nullptr;
 }
 
-void C_VantrelFrame::ClearPages()
+wxWindow* C_PageBuilder::EditorOf(const ConfigTreeNode* node) const
 {
-    m_pagesBusy = true;
-    if (m_notebook != nullptr)
-        m_notebook->DeleteAllPages();
-    if (g_cliRoot != nullptr)
-        Page_ClearNodeControls(g_cliRoot);
-    for (int i = 0; i < PtrArray_Count(&g_hiddenPages); i++) {
-        wxWindow* page = static_cast<wxWindow*>(PtrArray_Get(&g_hiddenPages, i));
-        if (page != nullptr)
-            page->Destroy();
-    }
-    PtrArray_Clear(&g_hiddenPages, false);
-    m_pagesBusy = false;
+    auto found = m_nodes.find(node);
+    return found != m_nodes.end() ? found->second.editor : nullptr;
 }
 
-int C_VantrelFrame::NextControlId()
+bool C_PageBuilder::IsHidden(const ConfigTreeNode* node) const
+{
+    auto found = m_nodes.find(node);
+    return found != m_nodes.end() && found->second.hidden;
+}
+
+void C_PageBuilder::SetCheckBox(const ConfigTreeNode* node, C_VantrelCheckBox* box)
+{
+    if (node != nullptr)
+        m_nodes[node].checkBox = box;
+}
+
+void C_PageBuilder::SetEditor(const ConfigTreeNode* node, wxWindow* editor)
+{
+    if (node != nullptr)
+        m_nodes[node].editor = editor;
+}
+
+void C_PageBuilder::SetHidden(const ConfigTreeNode* node, bool hidden)
+{
+    if (node != nullptr)
+        m_nodes[node].hidden = hidden;
+}
+
+int C_PageBuilder::NextControlId()
 {
     int id = m_nextControlId;
     m_nextControlId = (id < 0 || id == INT_MAX) ? PAGE_FIRST_CONTROL_ID : id + 1;
@@ -234,68 +251,59 @@ int C_VantrelFrame::NextControlId()
 // ---------------------------------------------------------------------------------------------------
 // Layout
 
-void C_VantrelFrame::LayoutPage(ConfigTreeNode* top, C_VantrelPage* page)
+void C_PageBuilder::LayoutPage(ConfigTreeNode* top, C_VantrelPage* page)
 {
-    int x = PAGE_MARGIN;
-    int y = PAGE_MARGIN;
-    int maxWidth = 0;
-    int maxHeight = 0;
+    m_cursor = LayoutCursor();
     m_charWidth = page->GetCharWidth();
     m_charHeight = page->GetCharHeight();
-    LayoutNode(top, page, x, y, maxWidth, maxHeight, true);
-    page->SetScrollbars(PAGE_SCROLL_UNIT, PAGE_SCROLL_UNIT, (maxWidth + 50) / PAGE_SCROLL_UNIT,
-                        (maxHeight + 50) / PAGE_SCROLL_UNIT, 0, 0);
-    page->m_inner->SetSize(maxWidth, maxHeight);
+    LayoutNode(top, page, PAGE_MARGIN, true);
+    int width = m_cursor.maxWidth;
+    int height = m_cursor.maxHeight;
+    page->SetScrollbars(PAGE_SCROLL_UNIT, PAGE_SCROLL_UNIT, (width + 50) / PAGE_SCROLL_UNIT,
+                        (height + 50) / PAGE_SCROLL_UNIT, 0, 0);
+    page->m_inner->SetSize(width, height);
     page->Refresh();
     page->m_inner->Refresh();
 }
 
-void C_VantrelFrame::LayoutNode(ConfigTreeNode* node, C_VantrelPage* page, int& x, int& y, int& maxWidth,
-                                int& maxHeight, bool isTop)
+void C_PageBuilder::LayoutNode(ConfigTreeNode* node, C_VantrelPage* page, int x, bool isTop)
 {
     if (node == nullptr)
         return;
-    int rowY = y;
+    int rowY = m_cursor.y;
     bool member = IsNonMasterMember(node);
-    if (!g_showUncheckedItems) {
+    if (!m_view.uncheckedItems) {
         // A member follows its master, which decides for the whole group.
         if (!HasCheckedItem(member ? node->groupMaster : node))
             return;
     }
     if (member)
-        node->checkBox = node->groupMaster->checkBox;
+        SetCheckBox(node, CheckBoxOf(node->groupMaster));
     else
-        BuildCheckRow(node, page->m_inner, x, y, maxWidth, maxHeight, isTop);
+        BuildCheckRow(node, page->m_inner, x, isTop);
 
     if (IsDirectory(node)) {
-        for (int i = 0; i < PtrArray_Count(&node->children); i++) {
-            int childX = x + PAGE_INDENT;
-            LayoutNode(ChildAt(node, i), page, childX, y, maxWidth, maxHeight, false);
-        }
+        for (int i = 0; i < PtrArray_Count(&node->children); i++)
+            LayoutNode(ChildAt(node, i), page, x + PAGE_INDENT, false);
         return;
     }
     if (cli_node_kind(node) == CLI_KIND_STATUS || member)
         return;
-    if (node->editor == nullptr) {
-        BuildEditorForNode(node, page->m_inner, x, rowY, maxWidth, maxHeight);
-        y = std::max(y, rowY);
+    if (EditorOf(node) == nullptr) {
+        // The editor stands beside the box, on the box's row.
+        int below = m_cursor.y;
+        m_cursor.y = rowY;
+        BuildEditorForNode(node, page->m_inner, x);
+        m_cursor.y = std::max(below, m_cursor.y);
     }
 }
 
-bool C_VantrelFrame::HasCheckedItem(ConfigTreeNode* node)
+bool C_PageBuilder::HasCheckedItem(ConfigTreeNode* node)
 {
     if (node == nullptr)
         return false;
-    switch (cli_node_kind(node)) {
-    case CLI_KIND_KEY:
-        return PackDocument_GetKeyFlag(&m_doc, node->keyIndex) != 0;
-    case CLI_KIND_STATUS:
-        return false;
-    default:
-        break;
-    }
-    if (node->handler != nullptr)
-        return m_doc.keyFlags != nullptr && node->handler(CLI_OP_IS_SELECTED, node, 0, m_doc.keyFlags) != 0;
+    if (cli_node_kind(node) != CLI_KIND_DIR || node->handler != nullptr)
+        return PackDocument_NodeSelected(m_doc, node);
     for (int i = 0; i < PtrArray_Count(&node->children); i++) {
         if (HasCheckedItem(ChildAt(node, i)))
             return true;
@@ -303,17 +311,7 @@ bool C_VantrelFrame::HasCheckedItem(ConfigTreeNode* node)
     return false;
 }
 
-void C_VantrelFrame::AccumulateExtent(wxWindow* window, int x, int& y, int& maxWidth, int& maxHeight)
-{
-    wxSize size = window->GetSize();
-    int right = x + size.GetWidth();
-    y += size.GetHeight() + PAGE_ROW_GAP;
-    maxWidth = std::max(maxWidth, right);
-    maxHeight = std::max(maxHeight, y);
-}
-
-C_VantrelCheckBox* C_VantrelFrame::BuildCheckRow(ConfigTreeNode* node, wxWindow* parent, int& x, int& y,
-                                                 int& maxWidth, int& maxHeight, bool isTop)
+C_VantrelCheckBox* C_PageBuilder::BuildCheckRow(ConfigTreeNode* node, wxWindow* parent, int x, bool isTop)
 {
     int id = NextControlId();
     std::string name = isTop ? cli_node_description(node) : Page_GetDisplayName(node);
@@ -330,21 +328,19 @@ C_VantrelCheckBox* C_VantrelFrame::BuildCheckRow(ConfigTreeNode* node, wxWindow*
         colour = wxColour(2, 16, 136);
     }
 
-    C_VantrelCheckBox* box = new C_VantrelCheckBox(this, node, parent, id, Text_ToWx(label), wxPoint(x, y),
+    C_VantrelCheckBox* box = new C_VantrelCheckBox(m_owner, node, parent, id, Text_ToWx(label), wxPoint(x, m_cursor.y),
                                                    wxDefaultSize, false);
     box->SetForegroundColour(colour);
-    node->checkBox = box;
+    if (m_font.IsOk())
+        box->SetFont(m_font);
+    SetCheckBox(node, box);
 
-    bool state = false;
-    if (cli_node_kind(node) == CLI_KIND_KEY)
-        state = PackDocument_GetKeyFlag(&m_doc, node->keyIndex) != 0;
-    else if (node->handler != nullptr && cli_node_kind(node) == CLI_KIND_DIR)
-        state = m_doc.keyFlags != nullptr && node->handler(CLI_OP_IS_SELECTED, node, 0, m_doc.keyFlags) != 0;
+    bool state = PackDocument_NodeSelected(m_doc, node);
     box->SetValue(state);
     box->m_item.m_boolValue = state ? 1 : 0;
 
     box->SetClientData(node);
-    box->Bind(wxEVT_CHECKBOX, &C_VantrelFrame::OnSelectAll, this);
+    box->Bind(wxEVT_CHECKBOX, &C_PageBuilder::OnSelectAll);
 
     const char* description = cli_node_description(node);
     box->m_item.m_tooltip = description;
@@ -352,21 +348,20 @@ C_VantrelCheckBox* C_VantrelFrame::BuildCheckRow(ConfigTreeNode* node, wxWindow*
     if (strcmp(description, "Unknown message") == 0 || strcmp(description, "???") == 0)
         box->SetBackgroundColour(*wxRED);
 
-    if (node->hidden != 0)
+    if (IsHidden(node))
         box->Hide();
     else
-        AccumulateExtent(box, x, y, maxWidth, maxHeight);
+        m_cursor.NextRow(box, x);
     return box;
 }
 
-void C_VantrelFrame::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, int& x, int& y,
-                                        int& maxWidth, int& maxHeight)
+void C_PageBuilder::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, int x)
 {
     int editorX = x;
-    C_VantrelCheckBox* box = node->checkBox;
+    C_VantrelCheckBox* box = CheckBoxOf(node);
     if (box != nullptr)
         editorX = box->GetPosition().x + box->GetSize().GetWidth() + PAGE_ROW_GAP;
-    wxPoint position(editorX, y);
+    wxPoint position(editorX, m_cursor.y);
     int width = cli_node_width(node);
     int id = NextControlId();
 
@@ -375,7 +370,7 @@ void C_VantrelFrame::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, 
         int members = PtrArray_Count(&node->groupMembers);
         int rows = std::max(0, cli_node_count(node));
         wxSize initial((width < 0 ? 20 : width * m_charWidth) + 100, (m_charHeight + 4) * std::max(rows, 1));
-        C_VantrelGrid* grid = new C_VantrelGrid(this, node, parent, id, position, initial);
+        C_VantrelGrid* grid = new C_VantrelGrid(m_owner, node, parent, id, position, initial);
         grid->SetLabelFont(grid->GetDefaultCellFont());
         int rowLabelWidth = RowLabelWidth(grid);
         wxColour cellColour = grid->GetDefaultCellBackgroundColour();
@@ -391,7 +386,7 @@ void C_VantrelFrame::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, 
                 continue;
             grid->SetColLabelValue(i, Text_ToWx(Page_GetDisplayName(member)));
             grid->SetColSize(i, Page_GetEditorWidth(grid, member));
-            member->editor = grid;
+            SetEditor(member, grid);
         }
         if (rows > 0)
             grid->AppendRows(rows);
@@ -427,27 +422,29 @@ void C_VantrelFrame::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, 
             gridHeight += grid->GetRowSize(r);
         grid->SetSize(gridWidth, gridHeight);
         grid->EnableEditing(true);
-        node->editor = grid;
+        SetEditor(node, grid);
         grid->NudgeCursor();
         editor = grid;
     } else if (width > 0) {
         std::string value = cli_node_text(node, 0); // copied: the answer buffer is shared
-        editor = new C_VantrelTextCtrl(this, node, parent, id, Text_ToWx(value), position,
+        editor = new C_VantrelTextCtrl(m_owner, node, parent, id, Text_ToWx(value), position,
                                        wxSize(width * m_charWidth + 3, PAGE_TEXT_HEIGHT));
     } else {
-        editor = new C_VantrelCheckBox(this, node, parent, id, wxEmptyString, position, wxDefaultSize, true);
+        editor = new C_VantrelCheckBox(m_owner, node, parent, id, wxEmptyString, position, wxDefaultSize, true);
+        if (m_font.IsOk())
+            editor->SetFont(m_font);
     }
 
-    if (node->hidden != 0)
+    if (IsHidden(node))
         editor->Hide();
     else
-        AccumulateExtent(editor, editorX, y, maxWidth, maxHeight);
+        m_cursor.NextRow(editor, editorX);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Grid rows
 
-void C_VantrelFrame::SetGridRowLabels(ConfigTreeNode* master, wxGrid* grid)
+void C_PageBuilder::SetGridRowLabels(ConfigTreeNode* master, wxGrid* grid)
 {
     switch (master->keyIndex) {
     case KEY_TrunkCptLowFrequency:
@@ -466,7 +463,7 @@ void C_VantrelFrame::SetGridRowLabels(ConfigTreeNode* master, wxGrid* grid)
     }
 }
 
-void C_VantrelFrame::ShadeGridRow(ConfigTreeNode* member, wxGrid* grid, int row, int column)
+void C_PageBuilder::ShadeGridRow(ConfigTreeNode* member, wxGrid* grid, int row, int column)
 {
     int key = member->keyIndex;
     if (key >= KEY_TrunkCptLowFrequency && key <= KEY_TrunkCptTOff2) {
@@ -474,8 +471,8 @@ void C_VantrelFrame::ShadeGridRow(ConfigTreeNode* member, wxGrid* grid, int row,
             grid->SetCellBackgroundColour(row, column, kShadeGrey);
     } else if (key == KEY_LongDistanceControl || key == KEY_LongDistanceException) {
         if (row % LONG_DISTANCE_BLOCK == 0)
-            g_gridShadePhase = g_gridShadePhase != 0 ? 0 : 1;
-        if (g_gridShadePhase != 0)
+            m_shadePhase = m_shadePhase != 0 ? 0 : 1;
+        if (m_shadePhase != 0)
             grid->SetCellBackgroundColour(row, column, kShadeGrey);
     }
 }
@@ -492,79 +489,79 @@ int Page_GetEditorWidth(wxWindow* window, ConfigTreeNode* member)
 // ---------------------------------------------------------------------------------------------------
 // Selection boxes
 
-void C_VantrelFrame::OnSelectAll(wxCommandEvent& event)
+void C_PageBuilder::OnSelectAll(wxCommandEvent& event)
 {
     C_VantrelCheckBox* box = dynamic_cast<C_VantrelCheckBox*>(event.GetEventObject());
     ConfigTreeNode* node = box != nullptr ? static_cast<ConfigTreeNode*>(box->GetClientData()) : nullptr;
-    if (node == nullptr)
+    if (node == nullptr || box->m_item.m_owner == nullptr)
         return;
-    Page_SetSubtreeChecked(node, event.IsChecked());
+    Page_SetSubtreeChecked(box->m_item.m_owner->m_pages, node, event.IsChecked());
 }
 
-void Page_SetSubtreeChecked(ConfigTreeNode* node, bool state)
+void Page_SetSubtreeChecked(const C_PageBuilder& pages, ConfigTreeNode* node, bool state)
 {
     if (node == nullptr)
         return;
-    C_VantrelCheckBox* box = node->checkBox;
+    C_VantrelCheckBox* box = pages.CheckBoxOf(node);
     if (box != nullptr && box->GetValue() != state)
         box->SetValue(state);
     if (cli_node_kind(node) == CLI_KIND_DIR) {
         for (int i = 0; i < PtrArray_Count(&node->children); i++)
-            Page_SetSubtreeChecked(ChildAt(node, i), state);
+            Page_SetSubtreeChecked(pages, ChildAt(node, i), state);
     }
-}
-
-void Page_ClearNodeControls(ConfigTreeNode* node)
-{
-    if (node == nullptr)
-        return;
-    node->checkBox = nullptr;
-    node->editor = nullptr;
-    for (int i = 0; i < PtrArray_Count(&node->children); i++)
-        Page_ClearNodeControls(ChildAt(node, i));
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Snapshot and report
 
-void Page_SnapshotValues(ConfigTreeNode* node)
+bool Page_ForEachBound(const C_PageBuilder& pages, ConfigTreeNode* node, const BoundVisit& visit)
 {
     if (node == nullptr)
-        return;
+        return true;
     if (IsValueNode(node)) {
-        C_VantrelCheckBox* box = node->checkBox;
-        if (box != nullptr) {
-            box->m_item.m_boolValue = box->GetValue() ? 1 : 0;
-            if (box->GetValue() && !IsNonMasterMember(node))
-                Console_Printf("$y==>$< %s\n", MarkedPath(node).c_str());
-        }
-        if (IsMaster(node)) {
-            C_VantrelGrid* grid = dynamic_cast<C_VantrelGrid*>(node->editor);
-            if (grid != nullptr)
-                grid->NudgeCursor();
-        } else if (node->groupMaster == nullptr && node->editor != nullptr) {
-            if (C_VantrelTextCtrl* text = dynamic_cast<C_VantrelTextCtrl*>(node->editor))
-                text->m_item.m_textValue = Text_FromWx(text->GetValue());
-            else if (C_VantrelSpinCtrl* spin = dynamic_cast<C_VantrelSpinCtrl*>(node->editor))
-                spin->m_item.m_intValue = spin->GetValue();
-            else if (C_VantrelCheckBox* value = dynamic_cast<C_VantrelCheckBox*>(node->editor))
-                value->m_item.m_boolValue = value->GetValue() ? 1 : 0;
+        C_VantrelCheckBox* shared = IsNonMasterMember(node) ? pages.CheckBoxOf(node) : nullptr;
+        if (shared != nullptr) {
+            C_SharedSelection share(shared, node);
+            if (!visit(node, &share, nullptr))
+                return false;
+        } else {
+            C_BoundEditor* box = Bound_Of(pages.CheckBoxOf(node));
+            C_BoundEditor* editor = IsNonMasterMember(node) ? nullptr : Bound_Of(pages.EditorOf(node));
+            if ((box != nullptr || editor != nullptr) && !visit(node, box, editor))
+                return false;
         }
     }
     if (cli_node_kind(node) == CLI_KIND_DIR) {
-        for (int i = 0; i < PtrArray_Count(&node->children); i++)
-            Page_SnapshotValues(ChildAt(node, i));
+        for (int i = 0; i < PtrArray_Count(&node->children); i++) {
+            if (!Page_ForEachBound(pages, ChildAt(node, i), visit))
+                return false;
+        }
     }
+    return true;
 }
 
-void Page_ReportSelectedButHidden(ConfigTreeNode* node)
+void Page_SnapshotValues(const C_PageBuilder& pages, ConfigTreeNode* node)
+{
+    Page_ForEachBound(pages, node, [&pages](ConfigTreeNode* at, C_BoundEditor* box, C_BoundEditor* editor) {
+        if (box != nullptr) {
+            box->Snapshot();
+            if (pages.CheckBoxOf(at)->GetValue() && !IsNonMasterMember(at))
+                Console_Printf("$y==>$< %s\n", MarkedPath(at).c_str());
+        }
+        if (editor != nullptr)
+            editor->Snapshot();
+        return true;
+    });
+}
+
+void Page_ReportSelectedButHidden(const C_PageBuilder& pages, ConfigTreeNode* node)
 {
     if (node == nullptr)
         return;
     if (node == g_cliRoot)
         g_hiddenReportCount = 0;
-    C_VantrelCheckBox* box = node->checkBox;
-    if (box != nullptr && box->GetValue() && node->hidden != 0 && !IsNonMasterMember(node)) {
+    C_VantrelCheckBox* box = pages.CheckBoxOf(node);
+    if (box != nullptr && box->GetValue() && pages.IsHidden(node) && !IsNonMasterMember(node)) {
         if (g_hiddenReportCount == 0)
             Console_PrintfTimestamped("$Y$rSelected but hidden items:\n");
         g_hiddenReportCount++;
@@ -578,6 +575,6 @@ void Page_ReportSelectedButHidden(ConfigTreeNode* node)
     }
     if (cli_node_kind(node) == CLI_KIND_DIR) {
         for (int i = 0; i < PtrArray_Count(&node->children); i++)
-            Page_ReportSelectedButHidden(ChildAt(node, i));
+            Page_ReportSelectedButHidden(pages, ChildAt(node, i));
     }
 }
