@@ -129,10 +129,6 @@ public:
     void OnPageChanged(wxBookCtrlEvent& event);
 
     // --- the file commands (main_frame_files.cpp); true for success ---
-    // What a file name's extension says the file holds: ".template", ".profile" or ".xml", compared whole
-    // without regard to case; any other extension, or none, says nothing.
-    enum FileKind { FILE_KIND_OTHER = 0, FILE_KIND_TEMPLATE, FILE_KIND_PROFILE, FILE_KIND_XML };
-
     // Loads a template or profile file into the document (a name without extension that does not load
     // is tried once more with ".profile"); the file name is the path for a profile, else empty. Only a
     // regular file of at most PACK_FILE_MAX bytes is read. On success the name that loaded goes to
@@ -165,18 +161,11 @@ public:
     // Reads the controls back and writes the file whose kind the path's extension gives (a path without
     // a known extension: XML when xml is set, else a binary profile).
     bool WriteFile(const wxString& path, bool xml);
-    // Reads the controls back and writes the path as a file of that kind; on failure errno says why
-    // (0 when the writer gave no reason).
+    // Reads the controls back and writes the path as a file of that kind (a FileKind of core/file_name.h);
+    // on failure errno says why (0 when the writer gave no reason).
     bool WriteFileAs(const std::string& path, int kind);
     // Reads the controls back, then applies a profile to the open template.
     bool ImportProfile();
-    // Index of the last "." after the last "/" or backslash, or -1 (also for null).
-    static int FindExtensionDot(const char* path);
-    // The path's extension is the extension, without regard to case; false without one.
-    static bool HasExtension(const char* path, const char* extension);
-    static bool IsTemplateFile(const char* path);
-    static bool IsProfileFile(const char* path);
-    static int FileKindOf(const char* path); // a FileKind
 
     // --- read-back and modified check (read_back.cpp) ---
     // Writes every control's value (hidden ones too) into the store and every selection box into the
