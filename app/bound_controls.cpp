@@ -1,7 +1,7 @@
 #include "app/bound_controls.h"
 
 #include "app/main_frame.h"
-#include "app/page_names.h"
+#include "config/show_filter.h"
 #include "config/cli_tree.h"
 #include "config/cli_value.h"
 #include "config/key_table.h"
@@ -83,7 +83,7 @@ C_VantrelItem::C_VantrelItem(C_VantrelFrame* owner, ConfigTreeNode* node)
                 m_tooltip += "\n";
                 m_statusText += " | ";
             }
-            m_tooltip += Page_GetDisplayName(member);
+            m_tooltip += Page_GetDisplayName(member, g_showAliasNames);
             m_tooltip += ": ";
             m_tooltip += cli_node_description(member);
             m_statusText += cli_node_description(member);
@@ -91,7 +91,7 @@ C_VantrelItem::C_VantrelItem(C_VantrelFrame* owner, ConfigTreeNode* node)
         return;
     }
     m_tooltip = GetHint(node);
-    m_statusText = std::string(Page_GetDisplayName(node)) + ": " + m_tooltip;
+    m_statusText = std::string(Page_GetDisplayName(node, g_showAliasNames)) + ": " + m_tooltip;
 }
 
 C_VantrelItem::~C_VantrelItem() = default;

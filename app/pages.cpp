@@ -2,7 +2,7 @@
 
 #include "app/bound_controls.h"
 #include "app/main_frame.h"
-#include "app/page_names.h"
+#include "config/show_filter.h"
 #include "config/app_settings.h"
 #include "config/cli_tree.h"
 #include "config/cli_value.h"
@@ -155,8 +155,8 @@ void C_VantrelFrame::BuildPages()
     m_nextControlId = PAGE_FIRST_CONTROL_ID;
     Page_DumpNames(PAGE_NAMES_FILE);
     Page_SetNodeHidden(g_cliRoot, 0);
-    Page_ApplyMajorFilter(g_cliRoot);
-    Page_ApplyMajorFilter(g_cliRoot);
+    Page_ApplyMajorFilter(g_cliRoot, m_majorOnly);
+    Page_ApplyMajorFilter(g_cliRoot, m_majorOnly);
     if (GetStatusBar() != nullptr)
         SetStatusText(wxEmptyString, 0);
 
@@ -171,7 +171,7 @@ void C_VantrelFrame::BuildPages()
             page->Hide();
             PtrArray_Add(&g_hiddenPages, page);
         } else {
-            m_notebook->AddPage(page, Text_ToWx(Page_GetDisplayName(top)), false);
+            m_notebook->AddPage(page, Text_ToWx(Page_GetDisplayName(top, g_showAliasNames)), false);
             added++;
         }
         LayoutPage(top, page);
@@ -197,7 +197,7 @@ void C_VantrelFrame::ShowPageTitle()
     C_VantrelPage* page = dynamic_cast<C_VantrelPage*>(m_notebook->GetCurrentPage());
     std::string title;
     if (page != nullptr && page->m_top != nullptr)
-        title = std::string(Page_GetDisplayName(page->m_top)) + ": " + cli_node_description(page->m_top);
+        title = std::string(Page_GetDisplayName(page->m_top, g_showAliasNames)) + ": " + cli_node_description(page->m_top);
     SetStatusText(Text_ToWx(title), 0);
 }
 
@@ -316,7 +316,7 @@ C_VantrelCheckBox* C_VantrelFrame::BuildCheckRow(ConfigTreeNode* node, wxWindow*
                                                  int& maxWidth, int& maxHeight, bool isTop)
 {
     int id = NextControlId();
-    std::string name = isTop ? cli_node_description(node) : Page_GetDisplayName(node);
+    std::string name = isTop ? cli_node_description(node) : Page_GetDisplayName(node, g_showAliasNames);
     if (cli_node_kind(node) == CLI_KIND_KEY && cli_node_key_count(node) > 1)
         name.clear(); // its values are named by the grid's column label
 
@@ -389,7 +389,7 @@ void C_VantrelFrame::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, 
             ConfigTreeNode* member = MemberAt(node, i);
             if (member == nullptr)
                 continue;
-            grid->SetColLabelValue(i, Text_ToWx(Page_GetDisplayName(member)));
+            grid->SetColLabelValue(i, Text_ToWx(Page_GetDisplayName(member, g_showAliasNames)));
             grid->SetColSize(i, Page_GetEditorWidth(grid, member));
             member->editor = grid;
         }

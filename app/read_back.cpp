@@ -2,7 +2,7 @@
 // store and the selection flags, the modified check compares the shown controls with them.
 #include "app/bound_controls.h"
 #include "app/main_frame.h"
-#include "app/page_names.h"
+#include "config/show_filter.h"
 #include "config/cli_handlers.h"
 #include "config/cli_msg.h"
 #include "config/cli_tree.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/bound_controls.h"
-#include "app/page_names.h"
+#include "config/show_filter.h"
 #include "app/pages.h"
 #include "config/app_settings.h"
 #include "config/cli_builtin_tree.h"

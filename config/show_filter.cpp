@@ -1,6 +1,5 @@
-#include "app/page_names.h"
+#include "config/show_filter.h"
 
-#include "app/main_frame.h"
 #include "config/app_settings.h"
 #include "config/cli_tree.h"
 #include "core/line_sink.h"
@@ -52,9 +51,9 @@ void Page_HideNode(ConfigTreeNode* node)
     Page_SetNodeHidden(node, 1);
 }
 
-bool Page_IsHiddenByMajorFilter(ConfigTreeNode* node)
+bool Page_IsHiddenByMajorFilter(ConfigTreeNode* node, bool majorOnly)
 {
-    if (g_mainFrame == nullptr || !g_mainFrame->m_majorOnly)
+    if (!majorOnly)
         return false;
     if (node == nullptr)
         return true;
@@ -64,11 +63,11 @@ bool Page_IsHiddenByMajorFilter(ConfigTreeNode* node)
     return entry == nullptr || entry->visible == 0;
 }
 
-void Page_ApplyMajorFilter(ConfigTreeNode* node)
+void Page_ApplyMajorFilter(ConfigTreeNode* node, bool majorOnly)
 {
     if (node == nullptr || node->hidden != 0)
         return;
-    if (Page_IsHiddenByMajorFilter(node))
+    if (Page_IsHiddenByMajorFilter(node, majorOnly))
         node->hidden = 1;
     if (HasChildrenWalk(node) && PtrArray_Count(&node->children) > 0) {
         int children = 0;
@@ -78,7 +77,7 @@ void Page_ApplyMajorFilter(ConfigTreeNode* node)
             if (child == nullptr)
                 continue;
             children++;
-            Page_ApplyMajorFilter(child);
+            Page_ApplyMajorFilter(child, majorOnly);
             if (child->hidden != 0)
                 hidden++;
         }
@@ -92,11 +91,11 @@ void Page_ApplyMajorFilter(ConfigTreeNode* node)
 // ---------------------------------------------------------------------------------------------------
 // Names and paths
 
-const char* Page_GetDisplayName(ConfigTreeNode* node)
+const char* Page_GetDisplayName(ConfigTreeNode* node, bool aliases)
 {
     // Without a show list there are no aliases, and a node the list does not name keeps its tree name
     // (seen while all entries are shown).
-    if (g_showAliasNames && PtrArray_Count(&g_showList) > 0) {
+    if (aliases && PtrArray_Count(&g_showList) > 0) {
         const char* alias = Page_LookupAliasName(node);
         if (alias[0] != '\0')
             return alias;

@@ -1,0 +1,240 @@
+// Which nodes the pages show and under what names: the major-entries filter over the show list, display
+// names and aliases, item paths and "names.txt".
+#include "config/show_filter.h"
+
+#include "cli_fixture.h"
+#include "config/app_settings.h"
+#include "core/ptr_array.h"
+#include "support/recording_sink.h"
+#include "support/scratch_dir.h"
+
+#include <string>
+
+namespace {
+
+const char kShowList[] =
+    "/SIP  Voice Protocol\n"
+    "/SIP/SIP_PROXY  Proxy Server\n"
+    "/SIP/SIP_PORT\n"      // visible first, hidden below: the hidden entry wins
+    "#/SIP/SIP_PORT\n"
+    "#/LAN/IP\n"           // hidden first, visible below
+    "/LAN/IP\n"
+    "/LAN\n"
+    "/TONE\n"
+    "/TONE/HIGH\n"         // a listed member of a group whose master is not listed
+    "/TONE/OTHER\n"
+    "/MISC/X\n";           // listed below an unlisted directory
+
+class ShowFilterTest : public CliFixture {
+protected:
+    void SetUp() override
+    {
+        m_dir = new ScratchDir();
+        CliFixture::SetUp();
+        ShowList_Free();
+    }
+    void TearDown() override
+    {
+        ShowList_Free();
+        CliFixture::TearDown();
+        delete m_dir;
+    }
+
+    void ApplyFilter()
+    {
+        Page_SetNodeHidden(g_cliRoot, 0);
+        Page_ApplyMajorFilter(g_cliRoot, m_majorOnly);
+        Page_ApplyMajorFilter(g_cliRoot, m_majorOnly);
+    }
+
+    // Replaces the tree by the fixture tree:
+    //   SIP (dir)          SIP_PROXY, SIP_PORT, SIP_EXTRA
+    //   LAN (dir)          IP
+    //   TONE (dir)         LOW (master), HIGH (its group member), OTHER
+    //   MISC (dir)         X
+    void BuildFixtureTree()
+    {
+        ClearTree();
+        ConfigTreeNode* sip = Dir(g_cliRoot, "SIP");
+        KeyLeaf(sip, "SIP_PROXY", TK_NAME);
+        KeyLeaf(sip, "SIP_PORT", TK_TIMEOUT);
+        KeyLeaf(sip, "SIP_EXTRA", TK_ENABLE);
+        KeyLeaf(Dir(g_cliRoot, "LAN"), "IP", TK_NAME);
+        ConfigTreeNode* tone = Dir(g_cliRoot, "TONE");
+        ConfigTreeNode* low = cli_group_begin(KeyLeaf(tone, "LOW", TK_TIMEOUT));
+        ASSERT_EQ(1, cli_group_add(low, KeyLeaf(tone, "HIGH", TK_ENABLE)));
+        KeyLeaf(tone, "OTHER", TK_NAME);
+        KeyLeaf(Dir(g_cliRoot, "MISC"), "X", TK_NAME);
+        cli_number_nodes();
+    }
+
+    static void ClearTree()
+    {
+        while (PtrArray_Count(&g_cliRoot->children) > 0)
+            cli_free_node(static_cast<ConfigTreeNode*>(PtrArray_Get(&g_cliRoot->children, 0)));
+    }
+
+    static ConfigTreeNode* Dir(ConfigTreeNode* parent, const char* name)
+    {
+        return cli_new_dir(parent, name, nullptr, -1, -1);
+    }
+
+    static void WriteShowList(const std::string& text)
+    {
+        ASSERT_TRUE(WriteWholeFile(APP_SHOW_LIST_FILE, text));
+        ShowList_Load();
+    }
+
+    // The node at an item path ("/SIP/SIP_PORT"), or null.
+    static ConfigTreeNode* Node(const std::string& path)
+    {
+        ConfigTreeNode* node = g_cliRoot;
+        size_t start = 1;
+        while (node != nullptr && start <= path.size()) {
+            size_t end = path.find('/', start);
+            std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            ConfigTreeNode* found = nullptr;
+            for (int i = 0; i < PtrArray_Count(&node->children) && found == nullptr; i++) {
+                ConfigTreeNode* child = static_cast<ConfigTreeNode*>(PtrArray_Get(&node->children, i));
+                if (name == cli_node_name(child))
+                    found = child;
+            }
+            node = found;
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        return node;
+    }
+
+    ScratchDir* m_dir = nullptr;
+    bool m_majorOnly = true; // the view switch the filter is given
+};
+
+struct HiddenRow {
+    const char* path;
+    uint32_t hidden;
+    const char* why;
+};
+
+} // namespace
+
+TEST_F(ShowFilterTest, ShowListFilterHidesUnlistedAndHiddenEntriesWithTheirSubtreesAndGroups)
+{
+    BuildFixtureTree();
+    WriteShowList(kShowList);
+    ApplyFilter();
+    const HiddenRow rows[] = {
+        { "/SIP", 0, "listed" },
+        { "/SIP/SIP_PROXY", 0, "listed with an alias" },
+        { "/SIP/SIP_PORT", 1, "a \"#\" entry below a visible one" },
+        { "/SIP/SIP_EXTRA", 1, "not listed" },
+        { "/LAN", 1, "listed, but every child is hidden" },
+        { "/LAN/IP", 1, "a \"#\" entry above a visible one" },
+        { "/TONE", 0, "listed, one child shown" },
+        { "/TONE/LOW", 1, "a group master not listed" },
+        { "/TONE/HIGH", 1, "listed, but a member of a hidden group" },
+        { "/TONE/OTHER", 0, "listed" },
+        { "/MISC", 1, "not listed" },
+        { "/MISC/X", 1, "listed below a hidden directory" },
+    };
+    for (const HiddenRow& row : rows) {
+        ASSERT_NE(nullptr, Node(row.path)) << row.path;
+        EXPECT_EQ(row.hidden, Node(row.path)->hidden) << row.path << ": " << row.why;
+    }
+    EXPECT_EQ(0u, g_cliRoot->hidden);
+
+    // The filter only applies while major entries alone are shown, and only with a show list.
+    auto expectNoneHidden = [&](const char* why) {
+        ApplyFilter();
+        for (const HiddenRow& row : rows)
+            EXPECT_EQ(0u, Node(row.path)->hidden) << row.path << " (" << why << ")";
+    };
+    m_majorOnly = false;
+    expectNoneHidden("all entries shown");
+    m_majorOnly = true;
+    ShowList_Free();
+    expectNoneHidden("no show list");
+}
+
+TEST_F(ShowFilterTest, DisplayNamesComeFromTheShowListWhileAliasesAreShown)
+{
+    BuildFixtureTree();
+    WriteShowList(kShowList);
+    struct Row {
+        const char* path;
+        const char* display; // aliases shown
+        const char* alias;   // the show list's alias
+    } rows[] = {
+        { "/SIP", "Voice Protocol", "Voice Protocol" },
+        { "/SIP/SIP_PROXY", "Proxy Server", "Proxy Server" },
+        { "/SIP/SIP_PORT", "SIP_PORT", "SIP_PORT" }, // listed without an alias: its name
+        { "/SIP/SIP_EXTRA", "SIP_EXTRA", "" },       // not listed (seen with all entries): its name
+        { "/MISC", "MISC", "" },                     // a top-level node not listed: its name on the tab
+    };
+    for (const Row& row : rows) {
+        ConfigTreeNode* node = Node(row.path);
+        EXPECT_STREQ(row.display, Page_GetDisplayName(node, true)) << row.path;
+        EXPECT_STREQ(row.alias, Page_LookupAliasName(node)) << row.path;
+        EXPECT_STREQ(cli_node_name(node), Page_GetDisplayName(node, false)) << row.path;
+    }
+    // Without a show list the tree names stand, aliases on or not.
+    ShowList_Free();
+    EXPECT_STREQ("SIP_EXTRA", Page_GetDisplayName(Node("/SIP/SIP_EXTRA"), true));
+    EXPECT_STREQ("", Page_LookupAliasName(Node("/SIP/SIP_EXTRA")));
+}
+
+TEST_F(ShowFilterTest, NamesFileListsEveryItemPathIndentedByDepth)
+{
+    BuildFixtureTree();
+    KeyLeaf(Dir(Node("/SIP"), "SUB"), "DEEP", TK_NAME);
+    WriteShowList("#/SIP\n"); // hidden nodes are listed too
+    Page_DumpNames(PAGE_NAMES_FILE);
+    EXPECT_EQ("/SIP\n"
+              "    /SIP/SIP_PROXY\n"
+              "    /SIP/SIP_PORT\n"
+              "    /SIP/SIP_EXTRA\n"
+              "    /SIP/SUB\n"
+              "        /SIP/SUB/DEEP\n"
+              "/LAN\n"
+              "    /LAN/IP\n"
+              "/TONE\n"
+              "    /TONE/LOW\n"
+              "    /TONE/HIGH\n"
+              "    /TONE/OTHER\n"
+              "/MISC\n"
+              "    /MISC/X\n",
+              ReadWholeFile(PAGE_NAMES_FILE));
+
+    // A file that cannot be opened is skipped.
+    Page_DumpNames("no-such-dir/names.txt");
+}
+
+TEST_F(ShowFilterTest, ItemPathOfADeepTreeKeepsItsLowerPart)
+{
+    ClearTree();
+    EXPECT_STREQ("", Page_GetItemPath(g_cliRoot));
+    ConfigTreeNode* node = g_cliRoot;
+    std::string full;
+    for (int level = 0; level < 11; level++) {
+        std::string name(100, static_cast<char>('a' + level));
+        node = Dir(node, name.c_str());
+        full += "/" + name;
+        if (level == 0) {
+            EXPECT_EQ(full, Page_GetItemPath(node));
+        }
+    }
+    ASSERT_EQ(1111u, full.size());
+    EXPECT_EQ(full.substr(full.size() - PAGE_ITEM_PATH_MAX), Page_GetItemPath(node));
+}
+
+TEST_F(ShowFilterTest, ShowListDumpMarksHiddenEntries)
+{
+    WriteShowList("/SIP  Voice\n#/LAN\n");
+    ConsoleCapture console;
+    ShowList_Dump();
+    std::string text = console.Joined();
+    EXPECT_NE(std::string::npos, text.find("$Y$rShow(2)\n"));
+    EXPECT_NE(std::string::npos, text.find("# $i  1$< [$y/SIP$<] [$yVoice$<] \n"));
+    EXPECT_NE(std::string::npos, text.find("# $i  2$< [$y/LAN$<] [$y$<] $R\n"));
+}
