@@ -2,6 +2,7 @@
 // hidden transfer-log window, the open document; and the program's console sink while it exists.
 #pragma once
 
+#include "app/window_ids.h"
 #include "config/pack_document.h"
 #include "core/line_sink.h"
 
@@ -24,36 +25,10 @@ class wxNotebook;
 class wxStatusBar;
 class wxToolBar;
 
-// The ids of the window's commands. 0, 2, 16, 22 and 23 have their cases in the dispatchers, but no
-// menu item or tool carries them and the event table routes none of them.
-enum CommandId {
-    CMD_NEW_TEMPLATE = 0,
-    CMD_OPEN_TEMPLATE = 1,      // "Open Template (&O)"
-    CMD_CLOSE_TEMPLATE = 2,
-    CMD_SAVE_TEMPLATE = 3,      // "Save Template (&S)"
-    CMD_EXPORT_PROFILE = 5,     // "Export Profile (&X)"
-    CMD_EXPORT_PROFILE_XML = 6, // "Export Profile XML (&M)"
-    CMD_IMPORT_PROFILE = 7,     // "Import Profile (&I)"
-    CMD_UNCHECK_ALL = 10,       // "Uncheck All (&U)"
-    CMD_MAJOR_ENTRIES = 11,     // "Show Major/All Entries (&N)"
-    CMD_ALIAS_NAMES = 12,       // "Display Alias/CLI Names (&A)"
-    CMD_UNCHECKED_ITEMS = 13,   // "Show/Hide Unchecked Items (&C)"
-    CMD_ABOUT = 15,             // "About (&A)"
-    CMD_TOOL_NEW_TEMPLATE = 16,
-    CMD_TOOL_OPEN_TEMPLATE = 17,
-    CMD_TOOL_SAVE_TEMPLATE = 18,
-    CMD_TOOL_EXPORT_PROFILE = 19,
-    CMD_TOOL_EXPORT_PROFILE_XML = 20,
-    CMD_TOOL_IMPORT_PROFILE = 21,
-    CMD_TOOL_CLOSE_TEMPLATE = 22,
-    CMD_TOOL_SHOW_TFTP_LOG = 23
-};
-
 #define DEFAULT_TEMPLATE_FILE "default.template"
 #define DEFAULT_TEMPLATE_BACKUP "default.template.bak" // an unreadable default template, kept
 
 enum {
-    MAIN_TOOLBAR_ID = 1688,
     MAIN_STATUS_BAR_ID = 0,
     MAIN_SASH_POSITION = 400, // the notebook's width beside the console at the start
     MAIN_PANE_MIN_SIZE = 200, // neither the notebook nor the console is ever narrower, however small the
@@ -86,8 +61,11 @@ public:
     // The status line, whose texts are painted with the rest of the window.
     wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
 
+    // --- menus, tools and their routing, made from the command table (main_frame_commands.cpp) ---
     void BuildMenuBar();
     void BuildToolBar(); // the window has no toolbar when it cannot be made
+    // Routes the menu events of every command that a menu item or a tool carries to OnCommand.
+    void RouteCommands();
 
     // --- the pages (pages.cpp) ---
     // Builds a page per top-level node of the open tree on the empty notebook (pages of nodes that the
@@ -186,10 +164,9 @@ public:
     void RefreshAllEditors();
 
     // --- commands (main_frame_commands.cpp) ---
-    void OnFileMenu(wxCommandEvent& event);
-    void OnTemplateMenu(wxCommandEvent& event);
-    void OnToolBar(wxCommandEvent& event);
-    void OnAbout(wxCommandEvent& event);
+    // Runs the command table's handler of the event's id; an id the table does not hold does nothing.
+    void OnCommand(wxCommandEvent& event);
+    void ShowAbout();
     // Asks the close question when the close can be vetoed; a cancelled question keeps the window.
     void OnClose(wxCloseEvent& event);
     // The view switches rebuild the pages of an open template; UncheckAll answers false, the others true.
