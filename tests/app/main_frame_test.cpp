@@ -23,6 +23,7 @@
 #include "config/cli_value.h"
 #include "core/ptr_array.h"
 #include "net/net_system.h"
+#include "support/recording_sink.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -292,7 +293,17 @@ TEST_F(MainFrameTest, DestructionEmptiesTheListsAndStopsTheCliLayer)
     EXPECT_EQ(10, g_hiddenPages.growStep); // ready for the next window
     EXPECT_EQ(nullptr, g_cliRoot);
     EXPECT_EQ(0u, g_netInitialized);
-    // No window any more: the console functions do nothing.
-    Console_PrintfTimestamped("after the window\n");
+}
+
+// The window stops being the console when it goes, but a console installed after it took over stays.
+TEST_F(MainFrameTest, DestructionLeavesAConsoleItDoesNotOwn)
+{
+    Open();
+    ConsoleCapture console;
+    Close();
+    EXPECT_EQ(nullptr, g_mainFrame);
+    EXPECT_EQ(&console, Console_GetTarget());
+    console.ClearLines();
     Console_OutputLine("after the window");
+    EXPECT_EQ(std::vector<std::string>{ "after the window" }, console.lines);
 }
