@@ -17,6 +17,7 @@
 #include "core/wx_text.h"
 #include "editor_fixture.h"
 #include "support/recording_sink.h"
+#include "support/tree_fixture.h"
 
 #include <wx/notebook.h>
 
@@ -65,17 +66,6 @@ protected:
         AllocFlags();
     }
 
-    static void ClearTree()
-    {
-        while (PtrArray_Count(&g_cliRoot->children) > 0)
-            cli_free_node(static_cast<ConfigTreeNode*>(PtrArray_Get(&g_cliRoot->children, 0)));
-    }
-
-    static ConfigTreeNode* Dir(ConfigTreeNode* parent, const char* name)
-    {
-        return cli_new_dir(parent, name, nullptr, -1, -1);
-    }
-
     // One clear selection flag per key of the current table.
     static void AllocFlags()
     {
@@ -87,28 +77,6 @@ protected:
     {
         WriteWholeFile(APP_SHOW_LIST_FILE, text);
         ShowList_Load();
-    }
-
-    // The node at an item path ("/SIP/SIP_PORT"), or null.
-    static ConfigTreeNode* Node(const std::string& path)
-    {
-        ConfigTreeNode* node = g_cliRoot;
-        size_t start = 1;
-        while (node != nullptr && start <= path.size()) {
-            size_t end = path.find('/', start);
-            std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            ConfigTreeNode* found = nullptr;
-            for (int i = 0; i < PtrArray_Count(&node->children) && found == nullptr; i++) {
-                ConfigTreeNode* child = static_cast<ConfigTreeNode*>(PtrArray_Get(&node->children, i));
-                if (name == cli_node_name(child))
-                    found = child;
-            }
-            node = found;
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
-        return node;
     }
 
     // A click on a selection box that makes it `state`.

@@ -4,19 +4,6 @@
 
 namespace {
 
-const char kShowList[] =
-    "/SIP  Voice Protocol\n"
-    "/SIP/SIP_PROXY  Proxy Server\n"
-    "/SIP/SIP_PORT\n"      // visible first, hidden below: the hidden entry wins
-    "#/SIP/SIP_PORT\n"
-    "#/LAN/IP\n"           // hidden first, visible below
-    "/LAN/IP\n"
-    "/LAN\n"
-    "/TONE\n"
-    "/TONE/HIGH\n"         // a listed member of a group whose master is not listed
-    "/TONE/OTHER\n"
-    "/MISC/X\n";           // listed below an unlisted directory
-
 class PageNamesTest : public PageTest {
 };
 
@@ -27,7 +14,7 @@ class PageNamesTest : public PageTest {
 TEST_F(PageNamesTest, AllEntriesViewNamesUnlistedNodesByTheirTreeNames)
 {
     BuildFixtureTree();
-    WriteShowList(kShowList);
+    WriteShowList(kFixtureShowList);
     m_frame->m_majorOnly = false;
     g_showAliasNames = true;
     m_frame->BuildPages();

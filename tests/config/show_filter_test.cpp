@@ -7,23 +7,11 @@
 #include "core/ptr_array.h"
 #include "support/recording_sink.h"
 #include "support/scratch_dir.h"
+#include "support/tree_fixture.h"
 
 #include <string>
 
 namespace {
-
-const char kShowList[] =
-    "/SIP  Voice Protocol\n"
-    "/SIP/SIP_PROXY  Proxy Server\n"
-    "/SIP/SIP_PORT\n"      // visible first, hidden below: the hidden entry wins
-    "#/SIP/SIP_PORT\n"
-    "#/LAN/IP\n"           // hidden first, visible below
-    "/LAN/IP\n"
-    "/LAN\n"
-    "/TONE\n"
-    "/TONE/HIGH\n"         // a listed member of a group whose master is not listed
-    "/TONE/OTHER\n"
-    "/MISC/X\n";           // listed below an unlisted directory
 
 class ShowFilterTest : public CliFixture {
 protected:
@@ -68,43 +56,10 @@ protected:
         cli_number_nodes();
     }
 
-    static void ClearTree()
-    {
-        while (PtrArray_Count(&g_cliRoot->children) > 0)
-            cli_free_node(static_cast<ConfigTreeNode*>(PtrArray_Get(&g_cliRoot->children, 0)));
-    }
-
-    static ConfigTreeNode* Dir(ConfigTreeNode* parent, const char* name)
-    {
-        return cli_new_dir(parent, name, nullptr, -1, -1);
-    }
-
     static void WriteShowList(const std::string& text)
     {
         ASSERT_TRUE(WriteWholeFile(APP_SHOW_LIST_FILE, text));
         ShowList_Load();
-    }
-
-    // The node at an item path ("/SIP/SIP_PORT"), or null.
-    static ConfigTreeNode* Node(const std::string& path)
-    {
-        ConfigTreeNode* node = g_cliRoot;
-        size_t start = 1;
-        while (node != nullptr && start <= path.size()) {
-            size_t end = path.find('/', start);
-            std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            ConfigTreeNode* found = nullptr;
-            for (int i = 0; i < PtrArray_Count(&node->children) && found == nullptr; i++) {
-                ConfigTreeNode* child = static_cast<ConfigTreeNode*>(PtrArray_Get(&node->children, i));
-                if (name == cli_node_name(child))
-                    found = child;
-            }
-            node = found;
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
-        return node;
     }
 
     ScratchDir* m_dir = nullptr;
@@ -122,7 +77,7 @@ struct HiddenRow {
 TEST_F(ShowFilterTest, ShowListFilterHidesUnlistedAndHiddenEntriesWithTheirSubtreesAndGroups)
 {
     BuildFixtureTree();
-    WriteShowList(kShowList);
+    WriteShowList(kFixtureShowList);
     ApplyFilter();
     const HiddenRow rows[] = {
         { "/SIP", 0, "listed" },
@@ -160,7 +115,7 @@ TEST_F(ShowFilterTest, ShowListFilterHidesUnlistedAndHiddenEntriesWithTheirSubtr
 TEST_F(ShowFilterTest, DisplayNamesComeFromTheShowListWhileAliasesAreShown)
 {
     BuildFixtureTree();
-    WriteShowList(kShowList);
+    WriteShowList(kFixtureShowList);
     struct Row {
         const char* path;
         const char* display; // aliases shown
