@@ -1,8 +1,8 @@
 #include "app/bound_controls.h"
 
 #include "app/main_frame.h"
-#include "app/page_names.h"
 #include "config/cli_msg.h"
+#include "config/show_filter.h"
 #include "config/cli_tree.h"
 #include "config/cli_value.h"
 #include "config/key_table.h"
@@ -177,6 +177,8 @@ C_VantrelItem::C_VantrelItem()
 C_VantrelItem::C_VantrelItem(C_VantrelFrame* owner, ConfigTreeNode* node)
     : m_owner(owner), m_node(node), m_kind(ITEM_TEXT), m_intValue(0), m_boolValue(0), m_controlId(0)
 {
+    // Names as the owner's pages show them (aliases, as at the start, without an owner).
+    bool aliases = owner == nullptr || owner->m_view.aliasNames;
     if (node != nullptr && node->groupMaster == node && PtrArray_Count(&node->groupMembers) >= 2) {
         m_statusText = "Table: ";
         for (int i = 0; i < PtrArray_Count(&node->groupMembers); i++) {
@@ -185,7 +187,7 @@ C_VantrelItem::C_VantrelItem(C_VantrelFrame* owner, ConfigTreeNode* node)
                 m_tooltip += "\n";
                 m_statusText += " | ";
             }
-            m_tooltip += Page_GetDisplayName(member);
+            m_tooltip += Page_GetDisplayName(member, aliases);
             m_tooltip += ": ";
             m_tooltip += cli_node_description(member);
             m_statusText += cli_node_description(member);
@@ -193,7 +195,7 @@ C_VantrelItem::C_VantrelItem(C_VantrelFrame* owner, ConfigTreeNode* node)
         return;
     }
     m_tooltip = GetHint(node);
-    m_statusText = std::string(Page_GetDisplayName(node)) + ": " + m_tooltip;
+    m_statusText = std::string(Page_GetDisplayName(node, aliases)) + ": " + m_tooltip;
 }
 
 C_VantrelItem::~C_VantrelItem() = default;

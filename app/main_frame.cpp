@@ -1,23 +1,20 @@
 #include "app/main_frame.h"
 
-#include "app/page_names.h"
 #include "config/app_settings.h"
 #include "config/cli_builtin_tree.h"
 #include "config/cli_value.h"
+#include "config/show_filter.h"
 #include "core/ptr_array.h"
 #include "core/wx_text.h"
-#include "resources/images.h"
 #include "widgets/gui_util.h"
 #include "widgets/log_grid.h"
 #include "widgets/tftp_log_frame.h"
 
 #include <cstdio>
 #include <string>
-#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
-#include <wx/toolbar.h>
 
 // ---------------------------------------------------------------------------------------------------
 // Globals
@@ -51,67 +48,6 @@ protected:
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------------
-// Constants
-
-namespace {
-
-struct MenuItemRow {
-    int id;            // 0: a separator
-    const char* label;
-    wxItemKind kind;   // a view switch is a check item that shows its state
-};
-
-struct ToolRow {
-    int id;
-    const char* picture; // the image's resource name
-    const char* tooltip;
-};
-
-const MenuItemRow kFileMenu[] = {
-    { CMD_OPEN_TEMPLATE, "Open Template (&O)", wxITEM_NORMAL },
-    { CMD_SAVE_TEMPLATE, "Save Template (&S)", wxITEM_NORMAL },
-    { 0, nullptr, wxITEM_SEPARATOR },
-    { CMD_IMPORT_PROFILE, "Import Profile (&I)", wxITEM_NORMAL },
-    { CMD_EXPORT_PROFILE, "Export Profile (&X)", wxITEM_NORMAL },
-    { CMD_EXPORT_PROFILE_XML, "Export Profile XML (&M)", wxITEM_NORMAL },
-};
-
-// Ticked: major entries only, alias names, unchecked items shown.
-const MenuItemRow kTemplateMenu[] = {
-    { CMD_UNCHECK_ALL, "Uncheck All (&U)", wxITEM_NORMAL },
-    { CMD_MAJOR_ENTRIES, "Show Major/All Entries (&N)", wxITEM_CHECK },
-    { CMD_ALIAS_NAMES, "Display Alias/CLI Names (&A)", wxITEM_CHECK },
-    { CMD_UNCHECKED_ITEMS, "Show/Hide Unchecked Items (&C)", wxITEM_CHECK },
-};
-
-const MenuItemRow kHelpMenu[] = {
-    { CMD_ABOUT, "About (&A)", wxITEM_NORMAL },
-};
-
-const ToolRow kTools[] = {
-    { CMD_TOOL_OPEN_TEMPLATE, "#3002", "Open Template" },
-    { CMD_TOOL_SAVE_TEMPLATE, "#3003", "Save Template" },
-    { CMD_TOOL_IMPORT_PROFILE, "#3007", "Import Profile" },
-    { CMD_TOOL_EXPORT_PROFILE, "#3006", "Export Profile" },
-    { CMD_TOOL_EXPORT_PROFILE_XML, "#3008", "Export Profile XML" },
-};
-
-template <size_t N>
-wxMenu* MakeMenu(const MenuItemRow (&rows)[N])
-{
-    wxMenu* menu = new wxMenu();
-    for (const MenuItemRow& row : rows) {
-        if (row.label == nullptr)
-            menu->AppendSeparator();
-        else
-            menu->Append(row.id, Text_ToWx(row.label), wxEmptyString, row.kind);
-    }
-    return menu;
-}
-
-} // namespace
-
 wxIMPLEMENT_DYNAMIC_CLASS(C_VantrelFrame, wxFrame);
 
 // ---------------------------------------------------------------------------------------------------
@@ -134,6 +70,7 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
     BuildMenuBar();
     CreateStatusBar(1, wxSTB_SIZEGRIP, MAIN_STATUS_BAR_ID, "status_line");
     BuildToolBar();
+    RouteCommands();
 
     wxSplitterWindow* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                                       wxSP_3D, "splitter");
@@ -219,31 +156,6 @@ void C_VantrelFrame::OutputLine(const char* line)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Menus and toolbar
-
-void C_VantrelFrame::BuildMenuBar()
-{
-    wxMenuBar* bar = new wxMenuBar();
-    bar->Append(MakeMenu(kFileMenu), Text_ToWx("File (&F)"));
-    bar->Append(MakeMenu(kTemplateMenu), Text_ToWx("Template (&T)"));
-    bar->Append(MakeMenu(kHelpMenu), Text_ToWx("Help (&H)"));
-    SetMenuBar(bar);
-}
-
-void C_VantrelFrame::BuildToolBar()
-{
-    m_toolBar = CreateToolBar(wxTB_HORIZONTAL, MAIN_TOOLBAR_ID, "toolbar");
-    if (m_toolBar == nullptr)
-        return;
-    for (const ToolRow& tool : kTools) {
-        m_toolBar->AddTool(tool.id, wxEmptyString, Res_LoadBitmap(tool.picture, wxSize(MAIN_TOOL_SIZE, MAIN_TOOL_SIZE)),
-                           Text_ToWx(tool.tooltip), wxITEM_NORMAL);
-    }
-    m_toolBar->SetToolBitmapSize(wxSize(MAIN_TOOL_SIZE, MAIN_TOOL_SIZE));
-    m_toolBar->Realize();
-}
-
-// ---------------------------------------------------------------------------------------------------
 // Pages
 
 void C_VantrelFrame::BuildPages()
@@ -265,7 +177,7 @@ void C_VantrelFrame::ShowPageTitle()
     C_VantrelPage* page = dynamic_cast<C_VantrelPage*>(m_notebook->GetCurrentPage());
     std::string title;
     if (page != nullptr && page->m_top != nullptr)
-        title = std::string(Page_GetDisplayName(page->m_top)) + ": " + cli_node_description(page->m_top);
+        title = std::string(Page_GetDisplayName(page->m_top, m_view.aliasNames)) + ": " + cli_node_description(page->m_top);
     SetStatusText(Text_ToWx(title), 0);
 }
 

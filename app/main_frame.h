@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/page_builder.h"
+#include "app/window_ids.h"
 #include "config/pack_document.h"
 #include "core/line_sink.h"
 
@@ -23,36 +24,10 @@ class wxNotebook;
 class wxStatusBar;
 class wxToolBar;
 
-// The ids of the window's commands. 0, 2, 16, 22 and 23 have their cases in the dispatchers, but no
-// menu item or tool carries them and the event table routes none of them.
-enum CommandId {
-    CMD_NEW_TEMPLATE = 0,
-    CMD_OPEN_TEMPLATE = 1,      // "Open Template (&O)"
-    CMD_CLOSE_TEMPLATE = 2,
-    CMD_SAVE_TEMPLATE = 3,      // "Save Template (&S)"
-    CMD_EXPORT_PROFILE = 5,     // "Export Profile (&X)"
-    CMD_EXPORT_PROFILE_XML = 6, // "Export Profile XML (&M)"
-    CMD_IMPORT_PROFILE = 7,     // "Import Profile (&I)"
-    CMD_UNCHECK_ALL = 10,       // "Uncheck All (&U)"
-    CMD_MAJOR_ENTRIES = 11,     // "Show Major/All Entries (&N)"
-    CMD_ALIAS_NAMES = 12,       // "Display Alias/CLI Names (&A)"
-    CMD_UNCHECKED_ITEMS = 13,   // "Show/Hide Unchecked Items (&C)"
-    CMD_ABOUT = 15,             // "About (&A)"
-    CMD_TOOL_NEW_TEMPLATE = 16,
-    CMD_TOOL_OPEN_TEMPLATE = 17,
-    CMD_TOOL_SAVE_TEMPLATE = 18,
-    CMD_TOOL_EXPORT_PROFILE = 19,
-    CMD_TOOL_EXPORT_PROFILE_XML = 20,
-    CMD_TOOL_IMPORT_PROFILE = 21,
-    CMD_TOOL_CLOSE_TEMPLATE = 22,
-    CMD_TOOL_SHOW_TFTP_LOG = 23
-};
-
 #define DEFAULT_TEMPLATE_FILE "default.template"
 #define DEFAULT_TEMPLATE_BACKUP "default.template.bak" // an unreadable default template, kept
 
 enum {
-    MAIN_TOOLBAR_ID = 1688,
     MAIN_STATUS_BAR_ID = 0,
     MAIN_SASH_POSITION = 400, // the notebook's width beside the console at the start
     MAIN_PANE_MIN_SIZE = 200, // neither the notebook nor the console is ever narrower, however small the
@@ -84,8 +59,11 @@ public:
     // The status line, whose texts are painted with the rest of the window.
     wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
 
+    // --- menus, tools and their routing, made from the command table (main_frame_commands.cpp) ---
     void BuildMenuBar();
     void BuildToolBar(); // the window has no toolbar when it cannot be made
+    // Routes the menu events of every command that a menu item or a tool carries to OnCommand.
+    void RouteCommands();
 
     // --- the pages (main_frame.cpp; built by m_pages) ---
     // Builds the pages for the view state and shows the title of the page in view on the status line.
@@ -98,10 +76,6 @@ public:
     void OnPageChanged(wxBookCtrlEvent& event);
 
     // --- the file commands (main_frame_files.cpp); true for success ---
-    // What a file name's extension says the file holds: ".template", ".profile" or ".xml", compared whole
-    // without regard to case; any other extension, or none, says nothing.
-    enum FileKind { FILE_KIND_OTHER = 0, FILE_KIND_TEMPLATE, FILE_KIND_PROFILE, FILE_KIND_XML };
-
     // Loads a template or profile file into the document (a name without extension that does not load
     // is tried once more with ".profile"); the file name is the path for a profile, else empty. Only a
     // regular file of at most PACK_FILE_MAX bytes is read. On success the name that loaded goes to
@@ -134,18 +108,11 @@ public:
     // Reads the controls back and writes the file whose kind the path's extension gives (a path without
     // a known extension: XML when xml is set, else a binary profile).
     bool WriteFile(const wxString& path, bool xml);
-    // Reads the controls back and writes the path as a file of that kind; on failure errno says why
-    // (0 when the writer gave no reason).
+    // Reads the controls back and writes the path as a file of that kind (a FileKind of core/file_name.h);
+    // on failure errno says why (0 when the writer gave no reason).
     bool WriteFileAs(const std::string& path, int kind);
     // Reads the controls back, then applies a profile to the open template.
     bool ImportProfile();
-    // Index of the last "." after the last "/" or backslash, or -1 (also for null).
-    static int FindExtensionDot(const char* path);
-    // The path's extension is the extension, without regard to case; false without one.
-    static bool HasExtension(const char* path, const char* extension);
-    static bool IsTemplateFile(const char* path);
-    static bool IsProfileFile(const char* path);
-    static int FileKindOf(const char* path); // a FileKind
 
     // --- read-back and modified check (read_back.cpp) ---
     // Writes every control's value (hidden ones too) into the store and every selection box into the
@@ -159,10 +126,9 @@ public:
     bool CanWrite(); // always true
 
     // --- commands (main_frame_commands.cpp) ---
-    void OnFileMenu(wxCommandEvent& event);
-    void OnTemplateMenu(wxCommandEvent& event);
-    void OnToolBar(wxCommandEvent& event);
-    void OnAbout(wxCommandEvent& event);
+    // Runs the command table's handler of the event's id; an id the table does not hold does nothing.
+    void OnCommand(wxCommandEvent& event);
+    void ShowAbout();
     // Asks the close question when the close can be vetoed; a cancelled question keeps the window.
     void OnClose(wxCloseEvent& event);
     // The view switches rebuild the pages of an open template; UncheckAll answers false, the others true.

@@ -9,6 +9,7 @@
 #include "config/template_pack.h"
 #include "config/cli_value.h"
 #include "core/file_io.h"
+#include "core/file_name.h"
 #include "core/line_sink.h"
 #include "core/wx_text.h"
 #include "widgets/gui_chooser.h"
@@ -17,7 +18,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <sys/stat.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -36,9 +36,9 @@ struct SaveKind {
 
 const SaveKind kSaveKinds[] = {
     { "noname.profile", "Export Profile", "Profile files (*.profile)|*.profile", "profile",
-      C_VantrelFrame::FILE_KIND_PROFILE },
-    { "noname.xml", "Export Profile XML", "Profile XML files (*.xml)|*.xml", "xml", C_VantrelFrame::FILE_KIND_XML },
-    { "", "Save Template", "Template files (*.template)|*.template", "template", C_VantrelFrame::FILE_KIND_TEMPLATE },
+      FILE_KIND_PROFILE },
+    { "noname.xml", "Export Profile XML", "Profile XML files (*.xml)|*.xml", "xml", FILE_KIND_XML },
+    { "", "Save Template", "Template files (*.template)|*.template", "template", FILE_KIND_TEMPLATE },
 };
 const SaveKind& kTemplateKind = kSaveKinds[2];
 
@@ -157,7 +157,7 @@ bool C_VantrelFrame::LoadTemplateFile(const wxString& path, wxString* loaded, st
     std::string name = Bytes(path);
     std::string why;
     bool ok = LoadDocument(&m_doc, name, &why);
-    if (!ok && FindExtensionDot(name.c_str()) < 0) {
+    if (!ok && FileName_FindExtensionDot(name.c_str()) < 0) {
         std::string retry = name + ".profile";
         std::string whyRetry;
         ok = LoadDocument(&m_doc, retry, &whyRetry);
@@ -345,10 +345,10 @@ bool C_VantrelFrame::SaveAsDialog(const wxString& name, bool xml)
         Console_PrintfTimestamped("Bad filename %s\n", Literal(path).c_str());
         return false;
     }
-    int fileKind = FileKindOf(path.c_str());
+    int fileKind = FileName_KindOf(path.c_str());
     if (fileKind == FILE_KIND_OTHER) {
         // The desktop's save chooser adds no extension: a bare name gets the one of the dialog's kind.
-        if (FindExtensionDot(path.c_str()) < 0)
+        if (FileName_FindExtensionDot(path.c_str()) < 0)
             path = path + "." + kind.extension;
         fileKind = kind.fileKind;
     }
@@ -394,7 +394,7 @@ bool C_VantrelFrame::SaveFile(const wxString& path, bool xml)
 bool C_VantrelFrame::WriteFile(const wxString& path, bool xml)
 {
     std::string name = Bytes(path);
-    int kind = FileKindOf(name.c_str());
+    int kind = FileName_KindOf(name.c_str());
     if (kind == FILE_KIND_OTHER)
         kind = xml ? FILE_KIND_XML : FILE_KIND_PROFILE;
     return WriteFileAs(name, kind);
@@ -469,48 +469,4 @@ bool C_VantrelFrame::ImportProfile()
     free(saved);
     free(image);
     return ok;
-}
-
-// ---------------------------------------------------------------------------------------------------
-// File names
-
-int C_VantrelFrame::FindExtensionDot(const char* path)
-{
-    if (path == nullptr)
-        return -1;
-    int dot = -1;
-    for (int i = 0; path[i] != '\0'; i++) {
-        if (path[i] == '.')
-            dot = i;
-        else if (path[i] == '/' || path[i] == '\\')
-            dot = -1;
-    }
-    return dot;
-}
-
-bool C_VantrelFrame::HasExtension(const char* path, const char* extension)
-{
-    int dot = FindExtensionDot(path);
-    if (dot < 0 || extension == nullptr)
-        return false;
-    return strcasecmp(path + dot + 1, extension) == 0;
-}
-
-bool C_VantrelFrame::IsTemplateFile(const char* path)
-{
-    return HasExtension(path, "template");
-}
-
-bool C_VantrelFrame::IsProfileFile(const char* path)
-{
-    return HasExtension(path, "profile");
-}
-
-int C_VantrelFrame::FileKindOf(const char* path)
-{
-    if (IsTemplateFile(path))
-        return FILE_KIND_TEMPLATE;
-    if (IsProfileFile(path))
-        return FILE_KIND_PROFILE;
-    return HasExtension(path, "xml") ? FILE_KIND_XML : FILE_KIND_OTHER;
 }

@@ -2,7 +2,7 @@
 
 #include "app/bound_controls.h"
 #include "app/main_frame.h"
-#include "app/page_names.h"
+#include "config/show_filter.h"
 #include "config/app_settings.h"
 #include "config/cli_tree.h"
 #include "config/cli_value.h"
@@ -162,9 +162,9 @@ void C_PageBuilder::Build(wxNotebook* notebook, const PackDocument& doc, const P
     m_font = font;
     m_nextControlId = PAGE_FIRST_CONTROL_ID;
     Page_DumpNames(PAGE_NAMES_FILE);
-    Page_SetNodeHidden(g_cliRoot, 0);
-    Page_ApplyMajorFilter(g_cliRoot);
-    Page_ApplyMajorFilter(g_cliRoot);
+    Page_SetNodeHidden(*this, g_cliRoot, 0);
+    Page_ApplyMajorFilter(*this, g_cliRoot, m_view.majorOnly);
+    Page_ApplyMajorFilter(*this, g_cliRoot, m_view.majorOnly);
 
     int added = 0;
     for (int i = 0; i < PtrArray_Count(&g_cliRoot->children); i++) {
@@ -177,7 +177,7 @@ void C_PageBuilder::Build(wxNotebook* notebook, const PackDocument& doc, const P
             page->Hide();
             m_hiddenPages.push_back(page);
         } else {
-            notebook->AddPage(page, Text_ToWx(Page_GetDisplayName(top)), false);
+            notebook->AddPage(page, Text_ToWx(Page_GetDisplayName(top, m_view.aliasNames)), false);
             added++;
         }
         LayoutPage(top, page);
@@ -314,7 +314,7 @@ bool C_PageBuilder::HasCheckedItem(ConfigTreeNode* node)
 C_VantrelCheckBox* C_PageBuilder::BuildCheckRow(ConfigTreeNode* node, wxWindow* parent, int x, bool isTop)
 {
     int id = NextControlId();
-    std::string name = isTop ? cli_node_description(node) : Page_GetDisplayName(node);
+    std::string name = isTop ? cli_node_description(node) : Page_GetDisplayName(node, m_view.aliasNames);
     if (cli_node_kind(node) == CLI_KIND_KEY && cli_node_key_count(node) > 1)
         name.clear(); // its values are named by the grid's column label
 
@@ -384,7 +384,7 @@ void C_PageBuilder::BuildEditorForNode(ConfigTreeNode* node, wxWindow* parent, i
             ConfigTreeNode* member = MemberAt(node, i);
             if (member == nullptr)
                 continue;
-            grid->SetColLabelValue(i, Text_ToWx(Page_GetDisplayName(member)));
+            grid->SetColLabelValue(i, Text_ToWx(Page_GetDisplayName(member, m_view.aliasNames)));
             grid->SetColSize(i, Page_GetEditorWidth(grid, member));
             SetEditor(member, grid);
         }

@@ -4,6 +4,8 @@
 // for the view state it is given; the main window owns one and the document it reads.
 #pragma once
 
+#include "config/show_filter.h"
+
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -67,7 +69,7 @@ struct PageViewState {
 
 // Builds the pages of the open tree on the owner's notebook. Control numbers, character metrics and the
 // shading phase belong to it; the view state and the font are given to each build.
-class C_PageBuilder {
+class C_PageBuilder : public ShowHiddenMarks {
 public:
     explicit C_PageBuilder(C_VantrelFrame* owner);
 
@@ -88,10 +90,10 @@ public:
     // know nothing of. A member of an option group shares its master's box and grid.
     C_VantrelCheckBox* CheckBoxOf(const ConfigTreeNode* node) const; // its selection box
     wxWindow* EditorOf(const ConfigTreeNode* node) const;           // its value control
-    bool IsHidden(const ConfigTreeNode* node) const;                // the show list hides it
+    bool IsHidden(const ConfigTreeNode* node) const override;       // the show list hides it
     void SetCheckBox(const ConfigTreeNode* node, C_VantrelCheckBox* box);
     void SetEditor(const ConfigTreeNode* node, wxWindow* editor);
-    void SetHidden(const ConfigTreeNode* node, bool hidden);
+    void SetHidden(const ConfigTreeNode* node, bool hidden) override;
     // The pages of hidden top-level nodes: made for their controls, never shown, destroyed by Clear.
     const std::vector<wxWindow*>& HiddenPages() const { return m_hiddenPages; }
 

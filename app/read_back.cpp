@@ -3,6 +3,7 @@
 #include "app/bound_controls.h"
 #include "app/main_frame.h"
 #include "app/page_builder.h"
+#include "config/show_filter.h"
 #include "config/cli_handlers.h"
 #include "config/cli_tree.h"
 #include "config/cli_value.h"

@@ -1,4 +1,4 @@
-// The main window's commands: menu and tool ids, the view switches, the About box, the Setting Directory
+// The main window's commands: menu items and tools, the view switches, the About box, the Setting Directory
 // dialog, the close of the window, the ids no menu or tool gives, and the whole road from the default
 // template to a profile that the batch converter reads back.
 #include "round_trip_fixture.h"
@@ -13,6 +13,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 
 extern char** environ;
 
@@ -70,27 +71,37 @@ int RunQuillmere(const std::vector<std::string>& args)
 
 } // namespace
 
-TEST_F(CommandsTest, MenuAndToolIdsGiveTheSameCommands)
+// A tool and the menu item of the same command run the same handler: each asks for its file with its
+// own chooser. The tool is clicked the way the toolbar reports a click.
+TEST_F(CommandsTest, EachToolDoesWhatItsMenuItemDoes)
 {
     const struct {
-        int menu;
-        int tool;
+        int id;
         const char* chooser;
     } cases[] = {
-        { CMD_SAVE_TEMPLATE, CMD_TOOL_SAVE_TEMPLATE, "Save Template" },
-        { CMD_EXPORT_PROFILE, CMD_TOOL_EXPORT_PROFILE, "Export Profile" },
-        { CMD_EXPORT_PROFILE_XML, CMD_TOOL_EXPORT_PROFILE_XML, "Export Profile XML" },
-        { CMD_IMPORT_PROFILE, CMD_TOOL_IMPORT_PROFILE, "Import Profile" },
-        { CMD_OPEN_TEMPLATE, CMD_TOOL_OPEN_TEMPLATE, "Open Template" },
+        { CMD_SAVE_TEMPLATE, "Save Template" },
+        { CMD_EXPORT_PROFILE, "Export Profile" },
+        { CMD_EXPORT_PROFILE_XML, "Export Profile XML" },
+        { CMD_IMPORT_PROFILE, "Import Profile" },
+        { CMD_OPEN_TEMPLATE, "Open Template" },
     };
+    wxToolBar* tools = m_frame->GetToolBar();
+    ASSERT_NE(nullptr, tools);
+    EXPECT_EQ(static_cast<int>(sizeof cases / sizeof cases[0]), tools->GetToolsCount());
     for (const auto& c : cases) {
-        for (int id : { c.menu, c.tool }) {
-            SCOPED_TRACE(id);
+        SCOPED_TRACE(c.chooser);
+        ASSERT_NE(nullptr, m_frame->GetMenuBar()->FindItem(c.id));
+        ASSERT_NE(nullptr, tools->FindById(c.id));
+        for (bool byTool : { false, true }) {
+            SCOPED_TRACE(byTool ? "tool" : "menu item");
             if (!m_frame->m_loaded)
                 OpenDefault();
             ScriptedChooser chooser;
             chooser.Cancel();
-            Command(id);
+            if (byTool)
+                tools->OnLeftClick(c.id, false);
+            else
+                Command(c.id);
             ASSERT_EQ(1u, chooser.requests.size());
             EXPECT_EQ(c.chooser, chooser.requests[0].message);
         }
@@ -198,22 +209,32 @@ TEST_F(CommandsTest, TheAboutBoxShowsNameAndVersion)
     EXPECT_EQ(static_cast<long>(wxOK | wxICON_NONE), script.seen[0].style & (wxOK | wxYES_NO | wxCANCEL | wxICON_MASK));
 }
 
-// 0, 2, 16, 22 and 23 have their cases in the dispatchers, but the window routes none of them.
+// New Template, Close Template and Show Transfer Log have handlers, but no menu item or tool carries
+// their ids: no event reaches them, while the dispatcher itself runs them.
 TEST_F(CommandsTest, IdsThatNoMenuOrToolCarriesDoNothing)
 {
     OpenDefault();
+    ASSERT_NE(nullptr, m_frame->m_tftpLog);
     {
         ModalScript script;
         ScriptedChooser chooser;
-        for (int id : { CMD_NEW_TEMPLATE, CMD_CLOSE_TEMPLATE, CMD_TOOL_NEW_TEMPLATE, CMD_TOOL_CLOSE_TEMPLATE,
-                        CMD_TOOL_SHOW_TFTP_LOG })
+        for (int id : { CMD_NEW_TEMPLATE, CMD_CLOSE_TEMPLATE, CMD_SHOW_TFTP_LOG })
             Command(id);
         EXPECT_TRUE(m_frame->m_loaded);
         EXPECT_TRUE(console->lines.empty());
-        EXPECT_TRUE(m_frame->m_tftpLog == nullptr || !m_frame->m_tftpLog->IsOpened());
+        EXPECT_FALSE(m_frame->m_tftpLog->IsShown());
+        EXPECT_TRUE(script.seen.empty());
+        EXPECT_TRUE(chooser.requests.empty());
     }
-    wxCommandEvent close(wxEVT_MENU, CMD_TOOL_CLOSE_TEMPLATE);
-    m_frame->OnToolBar(close); // the dispatcher itself knows the id
+    {
+        ModalScript script;
+        script.Answer(wxID_OK); // the window says that today's log does not exist
+        wxCommandEvent show(wxEVT_MENU, CMD_SHOW_TFTP_LOG);
+        m_frame->OnCommand(show);
+        EXPECT_TRUE(m_frame->m_tftpLog->IsShown());
+    }
+    wxCommandEvent close(wxEVT_MENU, CMD_CLOSE_TEMPLATE);
+    m_frame->OnCommand(close);
     EXPECT_FALSE(m_frame->m_loaded);
 }
 

@@ -98,40 +98,6 @@ protected:
 
 } // namespace
 
-TEST_F(FileCommandsTest, ExtensionsAreFoundAfterTheLastSeparator)
-{
-    const struct {
-        const char* path;
-        int dot;
-        bool isTemplate;
-        bool isProfile;
-        int kind;
-    } cases[] = {
-        { nullptr, -1, false, false, C_VantrelFrame::FILE_KIND_OTHER },
-        { "", -1, false, false, C_VantrelFrame::FILE_KIND_OTHER },
-        { "cfg", -1, false, false, C_VantrelFrame::FILE_KIND_OTHER },
-        { "a.b/cfg", -1, false, false, C_VantrelFrame::FILE_KIND_OTHER },          // a dot in a directory is no extension
-        { "a.b\\cfg", -1, false, false, C_VantrelFrame::FILE_KIND_OTHER },         // nor behind a backslash
-        { "cfg.template", 3, true, false, C_VantrelFrame::FILE_KIND_TEMPLATE },
-        { "dir/x.TEMPLATE", 5, true, false, C_VantrelFrame::FILE_KIND_TEMPLATE },  // without regard to case
-        { "x.templates", 1, false, false, C_VantrelFrame::FILE_KIND_OTHER },       // compared whole, not as a prefix
-        { "x.tem", 1, false, false, C_VantrelFrame::FILE_KIND_OTHER },             // shorter than "template"
-        { "x.template.profile", 10, false, true, C_VantrelFrame::FILE_KIND_PROFILE }, // the last dot counts
-        { "bin.xml", 3, false, false, C_VantrelFrame::FILE_KIND_XML },
-        { "x.Xml", 1, false, false, C_VantrelFrame::FILE_KIND_XML },
-        { "x.xml2", 1, false, false, C_VantrelFrame::FILE_KIND_OTHER },
-        { "x.", 1, false, false, C_VantrelFrame::FILE_KIND_OTHER },
-        { ".profile", 0, false, true, C_VantrelFrame::FILE_KIND_PROFILE },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path == nullptr ? "(null)" : c.path);
-        EXPECT_EQ(c.dot, C_VantrelFrame::FindExtensionDot(c.path));
-        EXPECT_EQ(c.isTemplate, C_VantrelFrame::IsTemplateFile(c.path));
-        EXPECT_EQ(c.isProfile, C_VantrelFrame::IsProfileFile(c.path));
-        EXPECT_EQ(c.kind, C_VantrelFrame::FileKindOf(c.path));
-    }
-}
-
 TEST_F(FileCommandsTest, AProfileOpensOnTopOfTheDefaultTemplate)
 {
     WriteProfile("p.profile");

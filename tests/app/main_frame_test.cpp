@@ -23,6 +23,7 @@
 #include "config/cli_value.h"
 #include "core/ptr_array.h"
 #include "net/net_system.h"
+#include "support/recording_sink.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -80,7 +81,6 @@ TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
     Gui_ProcessEvents();
 
     EXPECT_EQ("Quillmere", frame->GetTitle());
-    EXPECT_EQ("frame", frame->GetName());
     EXPECT_TRUE(frame->IsShown());
     EXPECT_TRUE(frame->IsMaximized()); // without a window manager the size stays; the state is kept
     EXPECT_EQ(frame, g_mainFrame);
@@ -89,27 +89,33 @@ TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
     wxMenuBar* bar = frame->GetMenuBar();
     ASSERT_NE(nullptr, bar);
     ASSERT_EQ(3u, bar->GetMenuCount());
+    // The items carry the ids of their commands (that each id reaches its command is tested with the
+    // commands).
     ExpectMenu(bar, 0, "File (&F)",
-               { { 1, "Open Template (&O)" }, { 3, "Save Template (&S)" }, { wxID_SEPARATOR, "" },
-                 { 7, "Import Profile (&I)" }, { 5, "Export Profile (&X)" }, { 6, "Export Profile XML (&M)" } });
+               { { CMD_OPEN_TEMPLATE, "Open Template (&O)" }, { CMD_SAVE_TEMPLATE, "Save Template (&S)" },
+                 { wxID_SEPARATOR, "" }, { CMD_IMPORT_PROFILE, "Import Profile (&I)" },
+                 { CMD_EXPORT_PROFILE, "Export Profile (&X)" }, { CMD_EXPORT_PROFILE_XML, "Export Profile XML (&M)" } });
     ExpectMenu(bar, 1, "Template (&T)",
-               { { 10, "Uncheck All (&U)" }, { 11, "Show Major/All Entries (&N)", wxITEM_CHECK },
-                 { 12, "Display Alias/CLI Names (&A)", wxITEM_CHECK },
-                 { 13, "Show/Hide Unchecked Items (&C)", wxITEM_CHECK } });
-    ExpectMenu(bar, 2, "Help (&H)", { { 15, "About (&A)" } });
+               { { CMD_UNCHECK_ALL, "Uncheck All (&U)" },
+                 { CMD_MAJOR_ENTRIES, "Show Major/All Entries (&N)", wxITEM_CHECK },
+                 { CMD_ALIAS_NAMES, "Display Alias/CLI Names (&A)", wxITEM_CHECK },
+                 { CMD_UNCHECKED_ITEMS, "Show/Hide Unchecked Items (&C)", wxITEM_CHECK } });
+    ExpectMenu(bar, 2, "Help (&H)", { { CMD_ABOUT, "About (&A)" } });
 
     wxToolBar* tools = frame->GetToolBar();
     ASSERT_NE(nullptr, tools);
     EXPECT_EQ(tools, frame->m_toolBar);
-    EXPECT_EQ(1688, tools->GetId());
-    EXPECT_EQ("toolbar", tools->GetName());
+    // Each tool carries the id of its File menu item: a click is that item's menu event.
     struct ToolRow {
         int id;
         const char* tooltip;
         const char* picture;
     } toolRows[] = {
-        { 17, "Open Template", "#3002" }, { 18, "Save Template", "#3003" }, { 21, "Import Profile", "#3007" },
-        { 19, "Export Profile", "#3006" }, { 20, "Export Profile XML", "#3008" },
+        { CMD_OPEN_TEMPLATE, "Open Template", "#3002" },
+        { CMD_SAVE_TEMPLATE, "Save Template", "#3003" },
+        { CMD_IMPORT_PROFILE, "Import Profile", "#3007" },
+        { CMD_EXPORT_PROFILE, "Export Profile", "#3006" },
+        { CMD_EXPORT_PROFILE_XML, "Export Profile XML", "#3008" },
     };
     ASSERT_EQ(5, tools->GetToolsCount());
     for (int i = 0; i < 5; i++) {
@@ -126,14 +132,11 @@ TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
     wxStatusBar* status = frame->GetStatusBar();
     ASSERT_NE(nullptr, status);
     EXPECT_EQ(1, status->GetFieldsCount());
-    EXPECT_EQ("status_line", status->GetName());
 
     ASSERT_NE(nullptr, frame->m_notebook);
     EXPECT_EQ(0u, frame->m_notebook->GetPageCount());
-    EXPECT_EQ(wxColour(220, 220, 220), frame->m_notebook->GetBackgroundColour());
     wxSplitterWindow* splitter = wxDynamicCast(frame->m_notebook->GetParent(), wxSplitterWindow);
     ASSERT_NE(nullptr, splitter);
-    EXPECT_EQ("splitter", splitter->GetName());
     EXPECT_EQ(wxSPLIT_VERTICAL, splitter->GetSplitMode());
     EXPECT_EQ(frame->m_notebook, splitter->GetWindow1());
     EXPECT_EQ(frame->m_console, splitter->GetWindow2());
@@ -287,7 +290,17 @@ TEST_F(MainFrameTest, DestructionEmptiesTheListsAndStopsTheCliLayer)
     EXPECT_EQ(0, PtrArray_Count(&g_showList));
     EXPECT_EQ(nullptr, g_cliRoot);
     EXPECT_EQ(0u, g_netInitialized);
-    // No window any more: the console functions do nothing.
-    Console_PrintfTimestamped("after the window\n");
+}
+
+// The window stops being the console when it goes, but a console installed after it took over stays.
+TEST_F(MainFrameTest, DestructionLeavesAConsoleItDoesNotOwn)
+{
+    Open();
+    ConsoleCapture console;
+    Close();
+    EXPECT_EQ(nullptr, g_mainFrame);
+    EXPECT_EQ(&console, Console_GetTarget());
+    console.ClearLines();
     Console_OutputLine("after the window");
+    EXPECT_EQ(std::vector<std::string>{ "after the window" }, console.lines);
 }

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/bound_controls.h"
-#include "app/page_names.h"
 #include "app/page_builder.h"
+#include "config/show_filter.h"
 #include "config/app_settings.h"
 #include "config/cli_builtin_tree.h"
 #include "config/cli_tree.h"
@@ -17,6 +17,7 @@
 #include "core/wx_text.h"
 #include "editor_fixture.h"
 #include "support/recording_sink.h"
+#include "support/tree_fixture.h"
 
 #include <wx/notebook.h>
 
@@ -60,17 +61,6 @@ protected:
         AllocFlags();
     }
 
-    static void ClearTree()
-    {
-        while (PtrArray_Count(&g_cliRoot->children) > 0)
-            cli_free_node(static_cast<ConfigTreeNode*>(PtrArray_Get(&g_cliRoot->children, 0)));
-    }
-
-    static ConfigTreeNode* Dir(ConfigTreeNode* parent, const char* name)
-    {
-        return cli_new_dir(parent, name, nullptr, -1, -1);
-    }
-
     // One clear selection flag per key of the current table.
     static void AllocFlags()
     {
@@ -82,22 +72,6 @@ protected:
     {
         WriteWholeFile(APP_SHOW_LIST_FILE, text);
         ShowList_Load();
-    }
-
-    // The node at an item path ("/SIP/SIP_PORT"), or null.
-    static ConfigTreeNode* Node(const std::string& path)
-    {
-        ConfigTreeNode* node = g_cliRoot;
-        size_t start = 1;
-        while (node != nullptr && start <= path.size()) {
-            size_t end = path.find('/', start);
-            std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            node = cli_node_child(node, name.c_str());
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
-        return node;
     }
 
     // A click on a selection box that makes it `state`.

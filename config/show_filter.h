@@ -1,6 +1,7 @@
 // Which nodes of the command tree the editor's pages show and under what names: the major-entries
 // filter over the show list, display names and aliases, item paths, and the "names.txt" list of every
-// item path that each page build writes.
+// item path that each page build writes. The view switches (major entries only, alias names) are
+// arguments: nothing here reads a window's state.
 #pragma once
 
 #include <cstdio>
@@ -13,23 +14,35 @@ enum {
     PAGE_ITEM_PATH_MAX = 1023 // characters of an item path; a longer one keeps its lower part
 };
 
-// Sets the hidden flag of the node, of its whole option group (master and members) and, for a
+// Where the filter keeps its hidden marks: whoever shows the tree (the editor's pages) keeps them, keyed
+// by node; the tree itself holds none.
+class ShowHiddenMarks {
+public:
+    virtual bool IsHidden(const ConfigTreeNode* node) const = 0;
+    virtual void SetHidden(const ConfigTreeNode* node, bool hidden) = 0;
+
+protected:
+    ~ShowHiddenMarks() = default;
+};
+
+// Sets the hidden mark of the node, of its whole option group (master and members) and, for a
 // directory or handler node, of its subtree.
-void Page_SetNodeHidden(ConfigTreeNode* node, int flag);
-void Page_HideNode(ConfigTreeNode* node); // Page_SetNodeHidden with 1
+void Page_SetNodeHidden(ShowHiddenMarks& marks, ConfigTreeNode* node, int flag);
+void Page_HideNode(ShowHiddenMarks& marks, ConfigTreeNode* node); // Page_SetNodeHidden with 1
 
 // Applies the major-entries filter to a subtree (the page build runs it twice from the root): a node is
 // hidden when the filter hides it, when all its children are hidden, or when an ancestor or a member of
 // its option group is hidden. Null and already hidden nodes are left alone.
-void Page_ApplyMajorFilter(ConfigTreeNode* node);
-// Whether the filter hides this node: never without a main window, while it shows all entries, for the
+void Page_ApplyMajorFilter(ShowHiddenMarks& marks, ConfigTreeNode* node, bool majorOnly);
+// Whether the filter hides this node: never while all entries are shown (majorOnly false), for the
 // root or with an empty show list; otherwise the first show-list entry with the node's item path
-// decides (hidden when that entry is marked hidden), and an unlisted node is hidden. Null is hidden.
-bool Page_IsHiddenByMajorFilter(ConfigTreeNode* node);
+// decides (hidden when that entry is marked hidden), and an unlisted node is hidden. Null is hidden
+// while major entries alone are shown.
+bool Page_IsHiddenByMajorFilter(ConfigTreeNode* node, bool majorOnly);
 
 // The node's tree name, or, while aliases are shown and the show list is not empty, its alias
 // (Page_LookupAliasName) when the list names the node. The text belongs to the tree or the show list.
-const char* Page_GetDisplayName(ConfigTreeNode* node);
+const char* Page_GetDisplayName(ConfigTreeNode* node, bool aliases);
 // The first show-list entry with the node's item path: its alias, or the node's name when the entry
 // has none; "" when no entry matches.
 const char* Page_LookupAliasName(ConfigTreeNode* node);

@@ -1,6 +1,5 @@
-#include "app/page_names.h"
+#include "config/show_filter.h"
 
-#include "app/main_frame.h"
 #include "config/app_settings.h"
 #include "config/cli_tree.h"
 #include "core/line_sink.h"
@@ -26,51 +25,35 @@ ConfigTreeNode* ChildAt(ConfigTreeNode* node, int i)
 // ---------------------------------------------------------------------------------------------------
 // Hidden flags
 
-namespace {
-
-// The hidden flags belong to the pages: the main window's page builder keeps them.
-bool IsHidden(ConfigTreeNode* node)
-{
-    return g_mainFrame != nullptr && g_mainFrame->m_pages.IsHidden(node);
-}
-
-void SetHidden(ConfigTreeNode* node, bool hidden)
-{
-    if (g_mainFrame != nullptr)
-        g_mainFrame->m_pages.SetHidden(node, hidden);
-}
-
-} // namespace
-
-void Page_SetNodeHidden(ConfigTreeNode* node, int flag)
+void Page_SetNodeHidden(ShowHiddenMarks& marks, ConfigTreeNode* node, int flag)
 {
     if (node == nullptr)
         return;
     bool value = flag != 0;
-    SetHidden(node, value);
+    marks.SetHidden(node, value);
     ConfigTreeNode* master = node->groupMaster;
     if (master != nullptr) {
-        SetHidden(master, value);
+        marks.SetHidden(master, value);
         for (int i = 0; i < PtrArray_Count(&master->groupMembers); i++) {
             ConfigTreeNode* member = static_cast<ConfigTreeNode*>(PtrArray_Get(&master->groupMembers, i));
             if (member != nullptr)
-                SetHidden(member, value);
+                marks.SetHidden(member, value);
         }
     }
     if (HasChildrenWalk(node)) {
         for (int i = 0; i < PtrArray_Count(&node->children); i++)
-            Page_SetNodeHidden(ChildAt(node, i), flag);
+            Page_SetNodeHidden(marks, ChildAt(node, i), flag);
     }
 }
 
-void Page_HideNode(ConfigTreeNode* node)
+void Page_HideNode(ShowHiddenMarks& marks, ConfigTreeNode* node)
 {
-    Page_SetNodeHidden(node, 1);
+    Page_SetNodeHidden(marks, node, 1);
 }
 
-bool Page_IsHiddenByMajorFilter(ConfigTreeNode* node)
+bool Page_IsHiddenByMajorFilter(ConfigTreeNode* node, bool majorOnly)
 {
-    if (g_mainFrame == nullptr || !g_mainFrame->m_view.majorOnly)
+    if (!majorOnly)
         return false;
     if (node == nullptr)
         return true;
@@ -80,12 +63,12 @@ bool Page_IsHiddenByMajorFilter(ConfigTreeNode* node)
     return entry == nullptr || entry->visible == 0;
 }
 
-void Page_ApplyMajorFilter(ConfigTreeNode* node)
+void Page_ApplyMajorFilter(ShowHiddenMarks& marks, ConfigTreeNode* node, bool majorOnly)
 {
-    if (node == nullptr || IsHidden(node))
+    if (node == nullptr || marks.IsHidden(node))
         return;
-    if (Page_IsHiddenByMajorFilter(node))
-        SetHidden(node, true);
+    if (Page_IsHiddenByMajorFilter(node, majorOnly))
+        marks.SetHidden(node, true);
     if (HasChildrenWalk(node) && PtrArray_Count(&node->children) > 0) {
         int children = 0;
         int hidden = 0;
@@ -94,25 +77,25 @@ void Page_ApplyMajorFilter(ConfigTreeNode* node)
             if (child == nullptr)
                 continue;
             children++;
-            Page_ApplyMajorFilter(child);
-            if (IsHidden(child))
+            Page_ApplyMajorFilter(marks, child, majorOnly);
+            if (marks.IsHidden(child))
                 hidden++;
         }
         if (children > 0 && hidden == children)
-            SetHidden(node, true);
+            marks.SetHidden(node, true);
     }
-    if (IsHidden(node))
-        Page_HideNode(node);
+    if (marks.IsHidden(node))
+        Page_HideNode(marks, node);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Names and paths
 
-const char* Page_GetDisplayName(ConfigTreeNode* node)
+const char* Page_GetDisplayName(ConfigTreeNode* node, bool aliases)
 {
     // Without a show list there are no aliases, and a node the list does not name keeps its tree name
     // (seen while all entries are shown).
-    if ((g_mainFrame == nullptr || g_mainFrame->m_view.aliasNames) && PtrArray_Count(&g_showList) > 0) {
+    if (aliases && PtrArray_Count(&g_showList) > 0) {
         const char* alias = Page_LookupAliasName(node);
         if (alias[0] != '\0')
             return alias;
