@@ -146,11 +146,8 @@ bool C_VantrelFrame::UncheckAll()
     // The controls are read back first: the command clears the selection and keeps every edited value.
     UpdateDataFromControls();
     ClearPages();
-    for (int k = 0; m_doc.keyFlags != nullptr && k < g_keyCount; k++) {
-        if (m_doc.keyFlags[k] != 0)
-            m_docChanged = true;
-        m_doc.keyFlags[k] = 0;
-    }
+    if (PackDocument_ClearFlags(&m_doc))
+        m_docChanged = true;
     BuildPages();
     return false;
 }

@@ -81,15 +81,6 @@ bool IsRegularFile(const char* path)
     return stat(path, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// Both names reach the same existing file (through links too).
-bool SameFile(const std::string& a, const std::string& b)
-{
-    struct stat sa, sb;
-    if (a.empty() || b.empty() || stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // The folder the profile choosers start in: AppCfgProfileDir, or the working directory without it.
 wxString ProfileDir()
 {
@@ -352,7 +343,7 @@ bool C_VantrelFrame::SaveAsDialog(const wxString& name, bool xml)
             path = path + "." + kind.extension;
         fileKind = kind.fileKind;
     }
-    bool ownFile = SameFile(path, Bytes(m_fileName));
+    bool ownFile = File_SameTarget(path.c_str(), Bytes(m_fileName).c_str());
     if (!ownFile && File_Exists(path.c_str())) {
         if (!Gui_ConfirmBox(kind.title, "File[%s] already exists, overwrite?", path.c_str())) {
             Console_PrintfTimestamped("User abort\n");

@@ -358,10 +358,15 @@ void PackDocument_SetKeyFlag(PackDocument* doc, int32_t key, int32_t flag)
         doc->keyFlags[key] = (uint8_t)flag;
 }
 
-void PackDocument_ClearFlags(PackDocument* doc)
+bool PackDocument_ClearFlags(PackDocument* doc)
 {
-    if (doc && doc->keyFlags && g_keyCount > 0)
-        memset(doc->keyFlags, 0, (size_t)g_keyCount);
+    if (!doc || !doc->keyFlags || g_keyCount <= 0)
+        return false;
+    bool anySet = false;
+    for (int32_t k = 0; k < g_keyCount && !anySet; k++)
+        anySet = doc->keyFlags[k] != 0;
+    memset(doc->keyFlags, 0, (size_t)g_keyCount);
+    return anySet;
 }
 
 uint8_t* PackDocument_CopyFlags(const PackDocument* doc)

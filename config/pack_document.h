@@ -108,8 +108,8 @@ bool PackDocument_WriteTemplateWithFlags(PackDocument* doc, const char* path);
 
 int32_t PackDocument_GetKeyFlag(const PackDocument* doc, int32_t key); // 0 for an invalid key
 void PackDocument_SetKeyFlag(PackDocument* doc, int32_t key, int32_t flag);
-// Clears the flag of every key of the table; nothing without flags.
-void PackDocument_ClearFlags(PackDocument* doc);
+// Clears the flag of every key of the table; answers whether any was set (false without flags).
+bool PackDocument_ClearFlags(PackDocument* doc);
 // A copy of the flags of every key of the table (the caller frees it), or null without flags or memory.
 uint8_t* PackDocument_CopyFlags(const PackDocument* doc);
 // Puts back flags that PackDocument_CopyFlags copied; nothing when either side has none.

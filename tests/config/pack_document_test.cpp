@@ -497,9 +497,10 @@ TEST_F(PackDocumentTest, CopiedFlagsPutTheSelectionBackExactly)
     ASSERT_NE(nullptr, saved);
     EXPECT_TRUE(PackDocument_FlagsEqual(&doc, saved));
 
-    PackDocument_ClearFlags(&doc);
+    EXPECT_TRUE(PackDocument_ClearFlags(&doc)); // one was set
     for (int32_t key = 0; key < g_keyCount; key++)
         ASSERT_EQ(0, PackDocument_GetKeyFlag(&doc, key)) << key;
+    EXPECT_FALSE(PackDocument_ClearFlags(&doc)); // none left to clear
     PackDocument_SetKeyFlag(&doc, g_keyCount - 1, 1);
     EXPECT_FALSE(PackDocument_FlagsEqual(&doc, saved));
 
