@@ -165,6 +165,8 @@ private:
     // The menu shows the switches as they now are; with a template open, the pages are read back and
     // rebuilt.
     void RebuildAfterReadBack();
+    // Flips one view switch, says its new state on the console and rebuilds; true.
+    bool ToggleView(bool PageViewState::*change, const char* onText, const char* offText);
 
     wxDECLARE_DYNAMIC_CLASS(C_VantrelFrame);
     wxDECLARE_EVENT_TABLE();

@@ -162,28 +162,27 @@ void C_VantrelFrame::RebuildAfterReadBack()
     BuildPages();
 }
 
-bool C_VantrelFrame::ToggleMajorEntries()
+bool C_VantrelFrame::ToggleView(bool PageViewState::*change, const char* onText, const char* offText)
 {
-    m_view.majorOnly = !m_view.majorOnly;
-    Console_PrintfTimestamped(m_view.majorOnly ? "Show Major Entries\n" : "Show All Entries\n");
+    m_view.*change = !(m_view.*change);
+    Console_PrintfTimestamped("%s\n", m_view.*change ? onText : offText);
     RebuildAfterReadBack();
     return true;
+}
+
+bool C_VantrelFrame::ToggleMajorEntries()
+{
+    return ToggleView(&PageViewState::majorOnly, "Show Major Entries", "Show All Entries");
 }
 
 bool C_VantrelFrame::ToggleAliasNames()
 {
-    m_view.aliasNames = !m_view.aliasNames;
-    Console_PrintfTimestamped(m_view.aliasNames ? "Display Alias Names\n" : "Display CLI Names\n");
-    RebuildAfterReadBack();
-    return true;
+    return ToggleView(&PageViewState::aliasNames, "Display Alias Names", "Display CLI Names");
 }
 
 bool C_VantrelFrame::ToggleUncheckedItems()
 {
-    m_view.uncheckedItems = !m_view.uncheckedItems;
-    Console_PrintfTimestamped(m_view.uncheckedItems ? "Show Unchecked Items\n" : "Hide Unchecked Items\n");
-    RebuildAfterReadBack();
-    return true;
+    return ToggleView(&PageViewState::uncheckedItems, "Show Unchecked Items", "Hide Unchecked Items");
 }
 
 void C_VantrelFrame::ShowViewState()
