@@ -105,7 +105,7 @@ C_VantrelFrame::~C_VantrelFrame()
     // The console view goes with this window: a settings file that cannot be written is told on stderr.
     std::string why;
     if (!g_appCfg.Save(&why))
-        fprintf(stderr, "quillmere: %s: cannot write the settings: %s\n", Text_FromWx(AppCfg::GetFilePath()).c_str(),
+        fprintf(stderr, "quillmere: %s: cannot write the settings: %s\n", AppCfg::GetFilePath().c_str(),
                 why.c_str());
     // From here on console calls do nothing: the console view goes with the window's children once this
     // body has run, and nothing may write to it while they are torn down.

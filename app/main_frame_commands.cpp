@@ -220,7 +220,7 @@ void C_VantrelFrame::ShowTftpLog()
 {
     if (m_tftpLog == nullptr)
         m_tftpLog = new C_TftpLogFrame(this, Text_ToWx("TFTP LOG"));
-    wxString directory = g_appCfg.GetString(APPCFG_TFTP_DIR);
+    std::string directory = g_appCfg.GetString(APPCFG_TFTP_DIR);
     if (!m_tftpLog->IsOpened())
         m_tftpLog->Open(directory);
     m_tftpLog->SetLogDir(directory);

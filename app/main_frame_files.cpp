@@ -84,7 +84,7 @@ bool IsRegularFile(const char* path)
 // The folder the profile choosers start in: AppCfgProfileDir, or the working directory without it.
 wxString ProfileDir()
 {
-    return Gui_StartDir(g_appCfg.GetString(APPCFG_PROFILE_DIR));
+    return Gui_StartDir(Text_ToWx(g_appCfg.GetString(APPCFG_PROFILE_DIR)));
 }
 
 std::string ReadRefusal(int error)

@@ -31,7 +31,7 @@ C_VantrelSaveDialog::C_VantrelSaveDialog(wxWindow* parent)
                wxSize(SAVE_DLG_WIDTH, SAVE_DLG_HEIGHT), wxDEFAULT_DIALOG_STYLE, Text_ToWx("dialog")),
       m_result(SAVE_DLG_CLOSED), m_outPath(nullptr)
 {
-    DlgDirRow row = Dlg_AddDirRow(this, Text_ToWx("Save Directory"), g_appCfg.GetString(APPCFG_PROFILE_DIR),
+    DlgDirRow row = Dlg_AddDirRow(this, Text_ToWx("Save Directory"), Text_ToWx(g_appCfg.GetString(APPCFG_PROFILE_DIR)),
                                   SAVE_DLG_BROWSE_ID);
     m_dirText = row.field;
     m_browseButton = row.browse;
@@ -104,7 +104,7 @@ void C_VantrelSaveDialog::OnCloseWindow(wxCloseEvent&)
 
 void C_VantrelSaveDialog::OnBrowse(wxCommandEvent&)
 {
-    Dlg_BrowseDir(this, g_appCfg.GetString(APPCFG_PROFILE_DIR), m_dirText);
+    Dlg_BrowseDir(this, Text_ToWx(g_appCfg.GetString(APPCFG_PROFILE_DIR)), m_dirText);
 }
 
 void C_VantrelSaveDialog::OnYes(wxCommandEvent&)

@@ -30,14 +30,14 @@ C_VantrelDirDialog::C_VantrelDirDialog(wxWindow* parent)
       m_result(DIR_DLG_CLOSED)
 {
     // The transfer-log row exists, with its own chooser, but is not offered.
-    m_tftpDirText = new wxTextCtrl(this, wxID_ANY, g_appCfg.GetString(APPCFG_TFTP_DIR), wxDefaultPosition,
+    m_tftpDirText = new wxTextCtrl(this, wxID_ANY, Text_ToWx(g_appCfg.GetString(APPCFG_TFTP_DIR)), wxDefaultPosition,
                                    wxSize(300, -1), 0, wxDefaultValidator, Text_ToWx("text"));
     m_tftpDirText->Hide();
     m_tftpDirBrowse = new wxButton(this, DIR_DLG_TFTP_BROWSE_ID, Text_ToWx("Browse"), wxDefaultPosition,
                                    wxSize(60, 18), 0, wxDefaultValidator, Text_ToWx("button"));
     m_tftpDirBrowse->Hide();
 
-    DlgDirRow row = Dlg_AddDirRow(this, Text_ToWx("Profile Directory"), g_appCfg.GetString(APPCFG_PROFILE_DIR),
+    DlgDirRow row = Dlg_AddDirRow(this, Text_ToWx("Profile Directory"), Text_ToWx(g_appCfg.GetString(APPCFG_PROFILE_DIR)),
                                   DIR_DLG_PROFILE_BROWSE_ID);
     m_profileDirText = row.field;
     m_profileDirBrowse = row.browse;
@@ -76,12 +76,12 @@ void C_VantrelDirDialog::OnCloseWindow(wxCloseEvent&)
 
 void C_VantrelDirDialog::OnBrowseTftpDir(wxCommandEvent&)
 {
-    Dlg_BrowseDir(this, g_appCfg.GetString(APPCFG_TFTP_DIR), m_tftpDirText);
+    Dlg_BrowseDir(this, Text_ToWx(g_appCfg.GetString(APPCFG_TFTP_DIR)), m_tftpDirText);
 }
 
 void C_VantrelDirDialog::OnBrowseProfileDir(wxCommandEvent&)
 {
-    Dlg_BrowseDir(this, g_appCfg.GetString(APPCFG_PROFILE_DIR), m_profileDirText);
+    Dlg_BrowseDir(this, Text_ToWx(g_appCfg.GetString(APPCFG_PROFILE_DIR)), m_profileDirText);
 }
 
 void C_VantrelDirDialog::OnOk(wxCommandEvent&)
@@ -89,8 +89,8 @@ void C_VantrelDirDialog::OnOk(wxCommandEvent&)
     // Settings never loaded have nothing to store into: the fields were empty, and an empty directory
     // must not reach the transfer-log window or the settings file.
     if (g_appCfg.IsLoaded()) {
-        g_appCfg.SetString(APPCFG_TFTP_DIR, m_tftpDirText->GetValue());
-        g_appCfg.SetString(APPCFG_PROFILE_DIR, m_profileDirText->GetValue());
+        g_appCfg.SetString(APPCFG_TFTP_DIR, Text_FromWx(m_tftpDirText->GetValue()));
+        g_appCfg.SetString(APPCFG_PROFILE_DIR, Text_FromWx(m_profileDirText->GetValue()));
         // The transfer-log window takes the directory only once it has been opened (before that it has
         // no log data to point elsewhere); there is none without a main window.
         C_TftpLogFrame* log = g_mainFrame != nullptr ? g_mainFrame->m_tftpLog : nullptr;

@@ -11,7 +11,6 @@
 #include "widgets/tftp_log_frame.h"
 #include "widgets/tftp_log_grid.h"
 #include "config/tftp_log.h"
-#include "core/wx_text.h"
 
 #include <chrono>
 #include <cstdio>
@@ -66,7 +65,7 @@ int main(int argc, char** argv)
     int status = 1;
     {
         C_TftpLogFrame* frame = new C_TftpLogFrame(nullptr, wxASCII_STR("TFTP LOG"));
-        frame->Open(Text_ToWx(argv[1]));
+        frame->Open(argv[1]);
         Pump();
 
         wxDateTime date(day, static_cast<wxDateTime::Month>(month - 1), year);

@@ -4,7 +4,6 @@
 // Prints "entries N counters A B C D E F" and exits 0 when the day's file was read, 1 when not.
 
 #include "config/tftp_log.h"
-#include "core/wx_text.h"
 
 #include <cstdio>
 
@@ -14,8 +13,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: %s DIRECTORY DAY\n", argv[0]);
         return 2;
     }
-    C_TftpLogData data(Text_ToWx(argv[1]));
-    data.day = Text_ToWx(argv[2]);
+    C_TftpLogData data(argv[1]);
+    data.day = argv[2];
     bool loaded = data.Load();
     const TftpLogCounters& c = data.counters;
     printf("entries %d counters %d %d %d %d %d %d\n", data.entries.Count(), c.profileReads, c.profileReadsOk,

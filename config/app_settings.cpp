@@ -1,7 +1,6 @@
 #include "config/app_settings.h"
 
 #include "core/file_io.h"
-#include "core/wx_text.h"
 
 #include <cctype>
 #include <cerrno>
@@ -14,8 +13,7 @@
 #include <unordered_map>
 #include <vector>
 #include <sys/stat.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
+#include <unistd.h>
 
 const AppCfgKey g_appCfgKeys[APPCFG_COUNT] = {
     { APPCFG_TFTP_DIR, "AppCfgTftpDir", 3, APP_TFTP_WORK_DIR },
@@ -417,15 +415,20 @@ AppCfg::AppCfg()
 
 AppCfg::~AppCfg()
 {
-    m_values.Clear();
 }
 
-wxString AppCfg::GetFilePath()
+std::string AppCfg::GetFilePath()
 {
-    wxString cwd = wxGetCwd();
-    if (!cwd.EndsWith(wxFILE_SEP_PATH))
-        cwd += wxFILE_SEP_PATH;
-    return cwd + APP_SETTINGS_FILE;
+    std::vector<char> buf(256);
+    while (getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE)
+            return APP_SETTINGS_FILE; // relative to a working directory that has no name we can tell
+        buf.resize(buf.size() * 2);
+    }
+    std::string path = buf.data();
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path + APP_SETTINGS_FILE;
 }
 
 void AppCfg::Load()
@@ -446,7 +449,7 @@ static bool ReadSettingsText(std::string* text, std::string* reason)
     text->clear();
     int size = 0;
     int error = FILE_READ_OK;
-    void* data = File_LoadRegular(Text_FromWx(AppCfg::GetFilePath()).c_str(), APPCFG_FILE_MAX, &size, &error);
+    void* data = File_LoadRegular(AppCfg::GetFilePath().c_str(), APPCFG_FILE_MAX, &size, &error);
     if (data != nullptr) {
         text->assign(static_cast<const char*>(data), static_cast<size_t>(size));
         free(data);
@@ -464,20 +467,20 @@ void AppCfg::ReadFile()
     // A file that cannot be read gives the defaults; the reason is the writer's to tell.
     std::string text;
     ReadSettingsText(&text, nullptr);
-    m_values.Clear();
+    m_values.clear();
     for (int i = 0; i < APPCFG_COUNT; i++) {
         std::string value;
-        if (AppCfgText_Read(text, Text_FromWx(g_appCfgKeys[i].key).c_str(), &value))
-            m_values.Add(Text_ToWx(value));
+        if (AppCfgText_Read(text, g_appCfgKeys[i].key, &value))
+            m_values.push_back(value);
         else
-            m_values.Add(g_appCfgKeys[i].defValue);
+            m_values.push_back(g_appCfgKeys[i].defValue);
     }
 }
 
 bool AppCfg::WriteFile(std::string* reason)
 {
     // Only a loaded object holds both values; writing before that would store empty settings.
-    if (!m_loaded || m_values.GetCount() < APPCFG_COUNT)
+    if (!m_loaded || m_values.size() < APPCFG_COUNT)
         return true;
     // The file is read again, so that whatever else it holds is kept; one that cannot be read is not
     // replaced.
@@ -486,10 +489,10 @@ bool AppCfg::WriteFile(std::string* reason)
         return false;
     std::string text = old;
     for (int i = 0; i < APPCFG_COUNT; i++)
-        text = AppCfgText_Update(text, Text_FromWx(g_appCfgKeys[i].key).c_str(), Text_FromWx(m_values[i]));
+        text = AppCfgText_Update(text, g_appCfgKeys[i].key, m_values[static_cast<size_t>(i)]);
     if (text == old && !old.empty())
         return true; // nothing changed: the file stays as it is
-    if (!File_Write(Text_FromWx(GetFilePath()).c_str(), text.data(), static_cast<int>(text.size()))) {
+    if (!File_Write(GetFilePath().c_str(), text.data(), static_cast<int>(text.size()))) {
         if (reason != nullptr)
             *reason = strerror(errno);
         return false;
@@ -499,19 +502,18 @@ bool AppCfg::WriteFile(std::string* reason)
 
 bool AppCfg::IsReady(int i) const
 {
-    return m_loaded && i >= 0 && i < APPCFG_COUNT && static_cast<size_t>(i) < m_values.GetCount();
+    return m_loaded && i >= 0 && i < APPCFG_COUNT && static_cast<size_t>(i) < m_values.size();
 }
 
-wxString AppCfg::GetString(int i) const
+std::string AppCfg::GetString(int i) const
 {
-    return IsReady(i) ? m_values[i] : wxString();
+    return IsReady(i) ? m_values[static_cast<size_t>(i)] : std::string();
 }
 
 // The leading decimal digits of a text (with an optional sign); none gives 0.
-static int LeadingNumber(const wxString& text)
+static int LeadingNumber(const std::string& text)
 {
-    wxScopedCharBuffer utf8 = text.utf8_str();
-    long n = strtol(utf8.data(), nullptr, 10);
+    long n = strtol(text.c_str(), nullptr, 10);
     if (n > INT_MAX)
         return INT_MAX;
     if (n < INT_MIN)
@@ -521,7 +523,7 @@ static int LeadingNumber(const wxString& text)
 
 int AppCfg::GetInt(int i) const
 {
-    return IsReady(i) ? LeadingNumber(m_values[i]) : 0;
+    return IsReady(i) ? LeadingNumber(m_values[static_cast<size_t>(i)]) : 0;
 }
 
 bool AppCfg::GetBool(int i) const
@@ -529,19 +531,19 @@ bool AppCfg::GetBool(int i) const
     return GetInt(i) == 1;
 }
 
-void AppCfg::SetString(int i, const wxString& text)
+void AppCfg::SetString(int i, const std::string& text)
 {
     if (IsReady(i))
-        m_values[i] = text;
+        m_values[static_cast<size_t>(i)] = text;
 }
 
 void AppCfg::SetInt(int i, int n)
 {
     if (IsReady(i))
-        m_values[i] = wxString::Format("%d", n);
+        m_values[static_cast<size_t>(i)] = std::to_string(n);
 }
 
-void AppCfg::SetIntFromString(int i, const wxString& text)
+void AppCfg::SetIntFromString(int i, const std::string& text)
 {
     SetInt(i, LeadingNumber(text));
 }
@@ -549,5 +551,5 @@ void AppCfg::SetIntFromString(int i, const wxString& text)
 void AppCfg::SetBool(int i, bool b)
 {
     if (IsReady(i))
-        m_values[i] = b ? "1" : "0";
+        m_values[static_cast<size_t>(i)] = b ? "1" : "0";
 }

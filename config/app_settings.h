@@ -6,8 +6,7 @@
 
 #include <cstdio>
 #include <string>
-#include <wx/arrstr.h>
-#include <wx/string.h>
+#include <vector>
 
 // One show-list entry: one zeroed heap block holding the record and its two texts, freed whole.
 struct ShowListEntry {
@@ -19,9 +18,9 @@ struct ShowListEntry {
 // One row of the settings key table.
 struct AppCfgKey {
     int index;         // the setting's number
-    wxString key;      // the key in the settings file
-    int type;          // kind code (3 in both rows); nothing reads it
-    wxString defValue; // used when the file or the key is missing
+    const char* key;      // the key in the settings file
+    int type;             // kind code (3 in both rows); nothing reads it
+    const char* defValue; // used when the file or the key is missing
 };
 
 enum {
@@ -42,7 +41,9 @@ public:
     AppCfg();
     ~AppCfg();
 
-    static wxString GetFilePath(); // the working directory's "s_app_cfg.ini"
+    // The working directory's "s_app_cfg.ini" as an absolute path; the bare name when the working
+    // directory cannot be told.
+    static std::string GetFilePath();
 
     void Load(); // marks the object loaded, then ReadFile
     // WriteFile; false, with the reason in *reason when given, when the file could not be written.
@@ -57,12 +58,13 @@ public:
     // cannot be read (it is then left alone), or cannot be written.
     bool WriteFile(std::string* reason = nullptr);
 
-    wxString GetString(int i) const;
+    // Settings are bytes, as the file holds them (UTF-8 when the toolkit wrote them).
+    std::string GetString(int i) const; // empty before a load or for a setting that is not there
     int GetInt(int i) const;
     bool GetBool(int i) const;
-    void SetString(int i, const wxString& text);
+    void SetString(int i, const std::string& text);
     void SetInt(int i, int n);
-    void SetIntFromString(int i, const wxString& text);
+    void SetIntFromString(int i, const std::string& text);
     void SetBool(int i, bool b);
 
     bool IsLoaded() const { return m_loaded; }
@@ -70,7 +72,7 @@ public:
 private:
     bool IsReady(int i) const;
 
-    wxArrayString m_values; // value of setting i at position i once loaded
+    std::vector<std::string> m_values; // value of setting i at position i once loaded
     bool m_loaded;          // false until Load
 };
 
@@ -78,7 +80,7 @@ extern const AppCfgKey g_appCfgKeys[APPCFG_COUNT];
 extern AppCfg g_appCfg;
 extern PtrArray g_showList; // of ShowListEntry*, owns its entries
 
-// The settings file's text, in wxFileConfig's form: "key=value" lines, the settings at the top level
+// The settings file's text, an INI file: "key=value" lines, the settings at the top level
 // (before the first "[group]" line), ";" and "#" comment lines; a value in quotes when it begins with a
 // blank or a quote, with backslash escapes (\n \r \t \\ \"). Lines end at CR, LF or CR LF. A damaged
 // line (no "=", an empty key, a "[" without "]") counts as nothing.

@@ -18,7 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include <wx/log.h>
 
 PackDocument g_batchDoc;
 
@@ -784,16 +783,6 @@ static void Batch_ExportKeyList(BatchRequest* req, FILE* log)
         LogText(log, LOG_OK);
 }
 
-// Reads the settings file as far as it is sound, without a word: a damaged file is no reason to
-// trouble a batch run.
-static void LoadSettingsQuietly()
-{
-    wxLogNull noLog;
-    wxAssertHandler_t handler = wxSetAssertHandler(nullptr);
-    g_appCfg.Load();
-    wxSetAssertHandler(handler);
-}
-
 static const char USAGE[] =
     "usage: quillmere -cli2profile TEMPLATE CLI | -profile2cli TEMPLATE PROFILE | -export TEMPLATE"
     " [-out FILE] [-log FILE]\n";
@@ -826,7 +815,7 @@ int Batch_Execute(int argc, char** argv)
     } else {
         PackDocument_Reset(&g_batchDoc);
         cli_init();
-        LoadSettingsQuietly();
+        g_appCfg.Load(); // as far as the file is sound, without a word
         cli_build_option_tree(0, 0);
         const std::string& tpl = req.tpl[mode];
         int tplSize = 0;

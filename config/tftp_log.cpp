@@ -2,7 +2,6 @@
 
 #include "core/date_time.h"
 #include "core/file_io.h"
-#include "core/wx_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,11 +41,11 @@ C_TftpLogEntry* C_TftpLogEntryList::GetEntry(int i) const
 // ---------------------------------------------------------------------------------------------
 // Path
 
-wxString TftpLog_FilePath(const wxString& directory, const wxString& day)
+std::string TftpLog_FilePath(const std::string& directory, const std::string& day)
 {
-    wxString path = directory;
-    if (!path.empty() && !path.EndsWith("/"))
-        path += "/";
+    std::string path = directory;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
     return path + "tftpd-" + day + ".log";
 }
 
@@ -79,21 +78,21 @@ public:
     {
         return n >= 1 && n <= Count() ? m_tokens[static_cast<size_t>(n - 1)] : std::string_view();
     }
-    wxString Text(int n) const { return Text_ToWx(std::string(Bytes(n))); }
+    std::string Text(int n) const { return std::string(Bytes(n)); }
     bool Is(int n, const char* upper, const char* lower) const
     {
         std::string_view t = Bytes(n);
         return t == upper || t == lower;
     }
     // Tokens n onward, each followed by one blank.
-    wxString From(int n) const
+    std::string From(int n) const
     {
         std::string text;
         for (int i = n; i <= Count(); i++) {
             text += Bytes(i);
             text += ' ';
         }
-        return Text_ToWx(text);
+        return text;
     }
 
 private:
@@ -104,7 +103,7 @@ private:
 // finds it without walking back through the whole day.
 class DayReader {
 public:
-    DayReader(C_TftpLogEntryList* entries, const wxString& day) : m_entries(entries), m_day(day) {}
+    DayReader(C_TftpLogEntryList* entries, const std::string& day) : m_entries(entries), m_day(day) {}
 
     void ParseLine(const char* line, size_t n);
 
@@ -113,7 +112,7 @@ private:
     C_TftpLogEntry* NewestOrNew(const LineTokens& tokens);
 
     C_TftpLogEntryList* m_entries;
-    wxString m_day;
+    std::string m_day;
     std::unordered_map<std::string, int> m_newestOfPid; // PID bytes -> index of its newest entry
 };
 
@@ -231,9 +230,9 @@ private:
     size_t m_end = 0;
 };
 
-bool Contains(const wxString& text, const char* part)
+bool Contains(const std::string& text, const char* part)
 {
-    return text.Find(part) != wxNOT_FOUND;
+    return text.find(part) != std::string::npos;
 }
 
 void Recount(const C_TftpLogEntryList& entries, TftpLogCounters* counters)
@@ -262,7 +261,7 @@ void Recount(const C_TftpLogEntryList& entries, TftpLogCounters* counters)
 // ---------------------------------------------------------------------------------------------
 // Log data
 
-C_TftpLogData::C_TftpLogData(const wxString& dir) : directory(dir), missing(false), readError(FILE_READ_OK) {}
+C_TftpLogData::C_TftpLogData(const std::string& dir) : directory(dir), missing(false), readError(FILE_READ_OK) {}
 
 bool C_TftpLogData::Load()
 {
@@ -270,10 +269,12 @@ bool C_TftpLogData::Load()
     if (day.empty()) {
         DateTimeRec now = {};
         DateTime_Now(&now);
-        day.Printf("%02d%02d%02d", now.year % 100, now.month, now.day);
+        char text[40];
+        snprintf(text, sizeof text, "%02d%02d%02d", now.year % 100, now.month, now.day);
+        day = text;
     }
     // Only a regular file is read: a FIFO or a device (a link to /dev/zero) would stall the window.
-    FILE* f = File_OpenRegular(Text_FromWx(TftpLog_FilePath(directory, day)).c_str(), &readError);
+    FILE* f = File_OpenRegular(TftpLog_FilePath(directory, day).c_str(), &readError);
     struct stat st;
     if (f != nullptr && (fstat(fileno(f), &st) != 0 || st.st_size > TFTPLOG_FILE_MAX)) {
         readError = FILE_READ_TOO_LARGE;

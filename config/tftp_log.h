@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <wx/string.h>
+#include <string>
 
 enum {
     TFTPLOG_LINE_MAX = 64 * 1024 // characters of a line that are read; the rest of a longer one is skipped
@@ -16,18 +16,19 @@ enum {
 // takes in whole (templates and profiles have the same), which bounds the memory a day can take.
 constexpr int64_t TFTPLOG_FILE_MAX = 64 * 1024 * 1024;
 
-// One transfer, one row of the transfer grid; the fields in column order, all empty when made.
+// One transfer, one row of the transfer grid; the fields in column order, all empty when made. The
+// fields are the log's bytes as written (UTF-8 or not).
 class C_TftpLogEntry {
 public:
-    wxString PID;      // the daemon's process id of the transfer
-    wxString Event;    // the keyword of the line that opened the entry
-    wxString Date;     // the day of the log file, YYMMDD
-    wxString Time;     // the first field of the line that last wrote the entry
-    wxString IP;       // the peer's address
-    wxString FileName; // the file requested or written
-    wxString Size;     // the size field of a READ or WRITE line
-    wxString Result;   // the keyword of the result line (OK, FAIL, ERROR), in the case written
-    wxString Message;  // the free text of the line
+    std::string PID;      // the daemon's process id of the transfer
+    std::string Event;    // the keyword of the line that opened the entry
+    std::string Date;     // the day of the log file, YYMMDD
+    std::string Time;     // the first field of the line that last wrote the entry
+    std::string IP;       // the peer's address
+    std::string FileName; // the file requested or written
+    std::string Size;     // the size field of a READ or WRITE line
+    std::string Result;   // the keyword of the result line (OK, FAIL, ERROR), in the case written
+    std::string Message;  // the free text of the line
 };
 
 // The entries of one day, in the order of the log. The list owns its entries and deletes them as
@@ -54,13 +55,13 @@ struct TftpLogCounters {
 
 // The path of a day's log: the directory, "/" unless the directory is empty or ends with one, then
 // "tftpd-", the day and ".log". An empty directory names the working directory.
-wxString TftpLog_FilePath(const wxString& directory, const wxString& day);
+std::string TftpLog_FilePath(const std::string& directory, const std::string& day);
 
 // The log data of the transfer-log window. The window reads the counters, the entries and the missing
 // flag, and sets the directory and the day before a load.
 class C_TftpLogData {
 public:
-    explicit C_TftpLogData(const wxString& directory);
+    explicit C_TftpLogData(const std::string& directory);
     C_TftpLogData(const C_TftpLogData&) = delete;
     C_TftpLogData& operator=(const C_TftpLogData&) = delete;
 
@@ -78,8 +79,8 @@ public:
 
     TftpLogCounters counters;   // of the last successful load
     C_TftpLogEntryList entries; // of the last load
-    wxString directory;         // the log directory
-    wxString day;               // YYMMDD; empty means today
+    std::string directory;      // the log directory
+    std::string day;            // YYMMDD; empty means today
     bool missing;               // set by a load that could not read its file; never cleared
     int readError;              // FileReadError (core/file_io.h) of the last load; FILE_READ_OK after a read
 };

@@ -1,5 +1,6 @@
 #include "widgets/tftp_log_frame.h"
 
+#include <cstdio>
 #include <string>
 #include <wx/button.h>
 #include <wx/calctrl.h>
@@ -9,7 +10,6 @@
 
 #include "config/tftp_log.h"
 #include "core/file_io.h"
-#include "core/wx_text.h"
 #include "widgets/gui_util.h"
 #include "widgets/tftp_log_grid.h"
 
@@ -26,10 +26,10 @@ wxEND_EVENT_TABLE()
 static void SayDayNotRead(const C_TftpLogData& data)
 {
     if (data.readError == FILE_READ_MISSING) {
-        Gui_InfoBox("", "[%s] does not exist", Text_FromWx(data.directory).c_str());
+        Gui_InfoBox("", "[%s] does not exist", data.directory.c_str());
         return;
     }
-    Gui_InfoBox("", "[%s] %s", Text_FromWx(TftpLog_FilePath(data.directory, data.day)).c_str(),
+    Gui_InfoBox("", "[%s] %s", TftpLog_FilePath(data.directory, data.day).c_str(),
                 File_ReadErrorText(data.readError));
 }
 
@@ -134,7 +134,7 @@ C_TftpLogFrame::~C_TftpLogFrame() {}
 // ---------------------------------------------------------------------------------------------
 // Interface
 
-void C_TftpLogFrame::Open(const wxString& directory)
+void C_TftpLogFrame::Open(const std::string& directory)
 {
     m_opened = true;
     m_grid->Setup(directory);
@@ -145,7 +145,7 @@ void C_TftpLogFrame::Open(const wxString& directory)
         SayDayNotRead(*data);
 }
 
-void C_TftpLogFrame::SetLogDir(const wxString& directory)
+void C_TftpLogFrame::SetLogDir(const std::string& directory)
 {
     C_TftpLogData* data = GetLogData();
     if (data != nullptr)
@@ -217,8 +217,9 @@ void C_TftpLogFrame::OnCalendarDoubleClick(wxCalendarEvent& event)
     if (!date.IsValid())
         return;
     // The calendar counts months from 0; the file name from 1.
-    data->day = wxString::Format(wxASCII_STR("%02d%02d%02d"), date.GetYear() % 100, (int)date.GetMonth() + 1,
-                                 (int)date.GetDay());
+    char day[40];
+    snprintf(day, sizeof day, "%02d%02d%02d", date.GetYear() % 100, (int)date.GetMonth() + 1, (int)date.GetDay());
+    data->day = day;
     LoadDay();
 }
 

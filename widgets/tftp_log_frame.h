@@ -4,6 +4,7 @@
 // once and shows it again on request; closing only hides it. GUI thread only.
 #pragma once
 
+#include <string>
 #include <wx/calctrl.h>
 #include <wx/font.h>
 #include <wx/frame.h>
@@ -39,9 +40,9 @@ public:
     // The first showing: log data for the directory, today's log loaded, the counters written, the
     // window shown, and then, when today has no log file, the box "[directory] does not exist" (for a
     // file that is there but cannot be read: "[file] " and the reason, such as "not a regular file").
-    void Open(const wxString& directory);
+    void Open(const std::string& directory);
     // The log directory of the next load (ReLoad or another day); does nothing before Open.
-    void SetLogDir(const wxString& directory);
+    void SetLogDir(const std::string& directory);
     bool IsOpened() const { return m_opened; }
     void SetOpened(bool opened) { m_opened = opened; }
     // Writes the six counters of the log data into the counter texts (nothing before Open).

@@ -4,6 +4,7 @@
 #include <wx/dc.h>
 #include <wx/pen.h>
 
+#include "core/wx_text.h"
 
 // Column widths in pixels, in column order.
 static const int k_columnWidths[TFTPLOG_COLUMNS] = { 50, 60, 80, 80, 120, 120, 120, 80, 200 };
@@ -30,9 +31,9 @@ struct ColumnTitlesInit {
 } s_columnTitlesInit;
 } // namespace
 
-const wxString& TftpLog_EntryField(const C_TftpLogEntry& entry, int column)
+const std::string& TftpLog_EntryField(const C_TftpLogEntry& entry, int column)
 {
-    static const wxString none;
+    static const std::string none;
     switch (column) {
     case 0: return entry.PID;
     case 1: return entry.Event;
@@ -94,9 +95,9 @@ C_TftpLogRenderer::C_TftpLogRenderer(C_TftpLogTable* table)
 
 C_TftpLogRenderer::~C_TftpLogRenderer() {}
 
-static bool IsOneOf(const wxString& text, const char* a, const char* b)
+static bool IsOneOf(const std::string& text, const char* a, const char* b)
 {
-    return text == wxASCII_STR(a) || text == wxASCII_STR(b);
+    return text == a || text == b;
 }
 
 // The text colour of an entry's row: red for a failure, a size of "-1" or an upper-case WARN; blue
@@ -104,7 +105,7 @@ static bool IsOneOf(const wxString& text, const char* a, const char* b)
 static wxColour TextColourOf(const C_TftpLogEntry& entry)
 {
     if (IsOneOf(entry.Result, "ERROR", "error") || IsOneOf(entry.Result, "FAIL", "fail") ||
-        entry.Size == wxASCII_STR("-1") || entry.Event == wxASCII_STR("WARN"))
+        entry.Size == "-1" || entry.Event == "WARN")
         return *wxRED;
     if (entry.Result.empty() && (IsOneOf(entry.Event, "READ", "read") || IsOneOf(entry.Event, "WRITE", "write")))
         return *wxBLUE;
@@ -136,7 +137,7 @@ void C_TftpLogRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const
     // Fields are the daemon's text, much of it chosen by its clients: drawn as plain text, never as
     // markup, and kept inside the cell. A glyph is at least one pixel wide, so no more characters than
     // the cell has pixels can show.
-    const wxString& field = TftpLog_EntryField(*entry, col);
+    const wxString field = Text_ToWx(TftpLog_EntryField(*entry, col));
     size_t room = rect.width > 0 ? static_cast<size_t>(rect.width) : 0;
     {
         wxDCClipper clip(dc, rect);
@@ -178,7 +179,7 @@ C_TftpLogGrid::C_TftpLogGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos
 
 C_TftpLogGrid::~C_TftpLogGrid() {}
 
-bool C_TftpLogGrid::Setup(const wxString& directory)
+bool C_TftpLogGrid::Setup(const std::string& directory)
 {
     if (m_table != nullptr)
         return false;

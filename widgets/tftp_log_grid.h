@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <wx/font.h>
 #include <wx/grid.h>
 #include <wx/string.h>
@@ -20,8 +21,9 @@ extern wxString g_tftpLogColumnTitles[TFTPLOG_COLUMNS];
 // Fills the titles (run once before main; running it again changes nothing).
 void InitTftpLogColumnTitles();
 
-// The field of an entry that a column shows; the empty string for a column outside 0..8.
-const wxString& TftpLog_EntryField(const C_TftpLogEntry& entry, int column);
+// The field of an entry that a column shows, as the log's bytes; the empty string for a column outside
+// 0..8. The renderer turns it into the toolkit's text (Text_ToWx) when it draws the cell.
+const std::string& TftpLog_EntryField(const C_TftpLogEntry& entry, int column);
 
 // The grid's table: as many rows as the log data has entries, nine columns with their titles. The
 // cell texts stay the base table's; the renderer reads the entries directly.
@@ -74,7 +76,7 @@ public:
     // The one set-up: a table with new log data for the directory, today's log loaded, the renderer
     // for every cell, the column widths (the user may drag them; rows keep their height) and whole-row
     // selection. False, with nothing changed, when the grid has its table already.
-    bool Setup(const wxString& directory);
+    bool Setup(const std::string& directory);
 
     C_TftpLogTable* GetLogTable() const { return m_table; }        // null until Setup
     C_TftpLogRenderer* GetLogRenderer() const { return m_renderer; } // null until Setup

@@ -266,7 +266,7 @@ TEST_F(MainFrameTest, SettingsThatCannotBeWrittenGetOneLineOnStderr)
     testing::internal::CaptureStderr();
     Close();
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ("quillmere: " + Text_FromWx(AppCfg::GetFilePath()) + ": cannot write the settings: not a regular file\n",
+    EXPECT_EQ("quillmere: " + AppCfg::GetFilePath() + ": cannot write the settings: not a regular file\n",
               err);
     std::vector<std::string> left;
     wxString name;

@@ -47,7 +47,7 @@ protected:
         g_appCfg.Load();
         profileDir = m_dir->file("profiles");
         ASSERT_EQ(0, mkdir(profileDir.c_str(), 0777));
-        g_appCfg.SetString(APPCFG_PROFILE_DIR, Text_ToWx(profileDir));
+        g_appCfg.SetString(APPCFG_PROFILE_DIR, profileDir);
         parent = new wxFrame(nullptr, wxID_ANY, Text_ToWx("parent"));
     }
     void TearDown() override

@@ -280,7 +280,7 @@ TEST_F(SettingDirDialogTest, TransferLogWindowGetsTheDirectoryOnlyOnceOpened)
         }
         if (c.window == OPENED) {
             script.Answer(wxID_OK); // today has no log in the old directory
-            log->Open(Text_ToWx(oldDir));
+            log->Open(oldDir);
         }
         if (!c.loaded)
             g_appCfg = AppCfg();
@@ -289,11 +289,11 @@ TEST_F(SettingDirDialogTest, TransferLogWindowGetsTheDirectoryOnlyOnceOpened)
             Gui_QueueButton(d, DIR_DLG_OK_ID);
         });
         EXPECT_EQ(DIR_DLG_ACCEPTED, outcome);
-        EXPECT_EQ(c.loaded ? newDir : "", Text_FromWx(g_appCfg.GetString(APPCFG_TFTP_DIR)));
+        EXPECT_EQ(c.loaded ? newDir : "", g_appCfg.GetString(APPCFG_TFTP_DIR));
         EXPECT_EQ(c.loaded, Exists(APP_SETTINGS_FILE));
         if (c.window == OPENED) {
             ASSERT_NE(nullptr, log->GetLogData());
-            EXPECT_EQ(c.loaded ? newDir : oldDir, Text_FromWx(log->GetLogData()->directory));
+            EXPECT_EQ(c.loaded ? newDir : oldDir, log->GetLogData()->directory);
         } else if (c.window == NEVER_OPENED) {
             EXPECT_EQ(nullptr, log->GetLogData());
             EXPECT_FALSE(log->IsOpened());

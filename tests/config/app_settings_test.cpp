@@ -374,6 +374,8 @@ TEST_F(AppCfgTest, DamagedFilesAreReadAndWrittenSilently)
         { "AppCfgTftpDir=/a\nAppCfgTftpDir=/b\n", "/b", "AppCfgTftpDir=/a\nAppCfgTftpDir=/b\nAppCfgProfileDir=./profile\n" },
         { "[a\n=b\nfoo\n[[[\n\xff\xfe", "./tftp_log",
           "[a\n=b\nfoo\n[[[\n\xff\xfe\nAppCfgTftpDir=./tftp_log\nAppCfgProfileDir=./profile\n" },
+        // A value that is no UTF-8 keeps its bytes and its line.
+        { "AppCfgTftpDir=/l\xE9gacy\n", "/l\xE9gacy", "AppCfgTftpDir=/l\xE9gacy\nAppCfgProfileDir=./profile\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
@@ -381,7 +383,7 @@ TEST_F(AppCfgTest, DamagedFilesAreReadAndWrittenSilently)
         ToolkitVoices voices;
         AppCfg cfg;
         cfg.Load();
-        EXPECT_EQ(wxString::FromUTF8(c.tftp), cfg.GetString(APPCFG_TFTP_DIR));
+        EXPECT_EQ(c.tftp, cfg.GetString(APPCFG_TFTP_DIR));
         std::string why;
         EXPECT_TRUE(cfg.Save(&why)) << why;
         EXPECT_EQ(c.after, ReadWholeFile(APP_SETTINGS_FILE));
@@ -389,19 +391,20 @@ TEST_F(AppCfgTest, DamagedFilesAreReadAndWrittenSilently)
     }
 }
 
-// Values of any text read back as written (the toolkit's escapes are undone).
+// Values of any text read back as written (the file's escapes are undone), bytes that are no UTF-8
+// among them.
 TEST_F(AppCfgTest, AnyValueReadsBackAsWritten)
 {
     const char* values[] = { "", " lead", "trail ", "\"quoted\"", "a\\b", "tab\there", "two\nlines", "cr\rhere",
-                             "$HOME/%TEMP%", "\xC3\x9C" "bersicht", "[g]", "=x", "; not a comment" };
+                             "$HOME/%TEMP%", "\xC3\x9C" "bersicht", "\xE9t\xE9", "[g]", "=x", "; not a comment" };
     for (const char* value : values) {
         AppCfg cfg;
         cfg.Load();
-        cfg.SetString(APPCFG_PROFILE_DIR, wxString::FromUTF8(value));
+        cfg.SetString(APPCFG_PROFILE_DIR, value);
         ASSERT_TRUE(cfg.Save());
         AppCfg again;
         again.Load();
-        EXPECT_EQ(wxString::FromUTF8(value), again.GetString(APPCFG_PROFILE_DIR)) << value;
+        EXPECT_EQ(value, again.GetString(APPCFG_PROFILE_DIR)) << value;
         EXPECT_EQ("./tftp_log", again.GetString(APPCFG_TFTP_DIR)) << value;
     }
 }

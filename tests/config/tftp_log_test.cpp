@@ -67,11 +67,6 @@ struct EntryRow {
     const char* message;
 };
 
-wxString U(const char* utf8)
-{
-    return wxString::FromUTF8(utf8);
-}
-
 class TftpLogTest : public ScratchDirTest {
 protected:
     void WriteDay(const std::string& dir, const char* day, const std::string& text)
@@ -110,7 +105,7 @@ TEST_F(TftpLogTest, FixtureDayGivesEntriesAndCounters)
         { "", "", "lonely", "", "", "", "", "unknow event" }, // one token: no keyword
         { "1000", "READ", "08:00:15", "10.0.0.11", "r1.bin", "1", "", "" }, // the older READ of 1000
         { "1000", "READ", "08:00:15", "10.0.0.11", "\xC3\xA9t\xC3\xA9.bin", "2", "OK", "" },
-        { "1100", "READ", "08:00:15", "10.0.0.12", "\xC3\xA9t\xC3\xA9.bin", "0", "", "" }, // from Latin-1
+        { "1100", "READ", "08:00:15", "10.0.0.12", "\xE9t\xE9.bin", "0", "", "" }, // Latin-1, as written
         { "1200", "WARN", "08:00:16", "", "", "", "", longMessage.c_str() }, // the whole line
         { "1300", "WRITE", "08:00:20", "10.0.0.13", "last.cfg", "12", "", "" },
     };
@@ -119,16 +114,19 @@ TEST_F(TftpLogTest, FixtureDayGivesEntriesAndCounters)
     for (int i = 0; i < n; i++) {
         const C_TftpLogEntry* e = data.entries.GetEntry(i);
         const EntryRow& r = rows[i];
-        EXPECT_EQ(U(r.pid), e->PID) << i;
-        EXPECT_EQ(U(r.event), e->Event) << i;
-        EXPECT_EQ(U(k_day), e->Date) << i;
-        EXPECT_EQ(U(r.time), e->Time) << i;
-        EXPECT_EQ(U(r.ip), e->IP) << i;
-        EXPECT_EQ(U(r.fileName), e->FileName) << i;
-        EXPECT_EQ(U(r.size), e->Size) << i;
-        EXPECT_EQ(U(r.result), e->Result) << i;
-        EXPECT_EQ(U(r.message), e->Message) << i;
+        EXPECT_EQ(r.pid, e->PID) << i;
+        EXPECT_EQ(r.event, e->Event) << i;
+        EXPECT_EQ(k_day, e->Date) << i;
+        EXPECT_EQ(r.time, e->Time) << i;
+        EXPECT_EQ(r.ip, e->IP) << i;
+        EXPECT_EQ(r.fileName, e->FileName) << i;
+        EXPECT_EQ(r.size, e->Size) << i;
+        EXPECT_EQ(r.result, e->Result) << i;
+        EXPECT_EQ(r.message, e->Message) << i;
     }
+    // The UTF-8 name and the Latin-1 one show as the same text in the grid.
+    EXPECT_EQ(wxString::FromUTF8("\xC3\xA9t\xC3\xA9.bin"), Text_ToWx(data.entries.GetEntry(11)->FileName));
+    EXPECT_EQ(wxString::FromUTF8("\xC3\xA9t\xC3\xA9.bin"), Text_ToWx(data.entries.GetEntry(12)->FileName));
     // Profiles: a.profile (OK), a.profile.bak (OK). Templates: b.template (OK), c.template.old (a
     // lower-case "ok" is no success). Others: x.bin (FAIL), r1.bin, the UTF-8 name (OK), the Latin-1 one.
     // WRITE, WARN, ERROR-only and unknown entries are not counted.
@@ -141,8 +139,7 @@ std::vector<std::string> Short(const C_TftpLogData& data)
     std::vector<std::string> out;
     for (int i = 0; i < data.entries.Count(); i++) {
         const C_TftpLogEntry* e = data.entries.GetEntry(i);
-        out.push_back(Text_FromWx(e->PID + "/" + e->Event + "/" + e->FileName + "/" + e->Size + "/" + e->Result +
-                                  "/" + e->Message));
+        out.push_back(e->PID + "/" + e->Event + "/" + e->FileName + "/" + e->Size + "/" + e->Result + "/" + e->Message);
     }
     return out;
 }
@@ -283,7 +280,7 @@ TEST_F(TftpLogTest, FilePathJoinsWithOneSlash)
         { "/", "/tftpd-260305.log" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(U(c.path), TftpLog_FilePath(U(c.dir), k_day)) << c.dir;
+        EXPECT_EQ(c.path, TftpLog_FilePath(c.dir, k_day)) << c.dir;
 
     // An empty directory setting reads the working directory's file.
     ASSERT_TRUE(WriteWholeFile(std::string("tftpd-") + k_day + ".log", "1 2 READ ip f.profile 3\n"));
@@ -305,7 +302,7 @@ TEST_F(TftpLogTest, EmptyDayBecomesTodayAndStays)
     Pf_FakeClockStop();
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(reloaded); // the next day's load still reads the day first chosen
-    EXPECT_EQ(U("261213"), data.day);
+    EXPECT_EQ("261213", data.day);
     EXPECT_EQ(1, data.counters.templateReads);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 static void Check(bool ok)
 {
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (f == nullptr)
         return 0;
-    C_TftpLogData log(wxString("logs"));
+    C_TftpLogData log("logs");
     log.day = "260101";
     bool read = log.ReadStream(f);
     fclose(f);
@@ -33,12 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(static_cast<size_t>(log.entries.Count()) <= lines);
     for (int i = 0; i < log.entries.Count(); i++) {
         const C_TftpLogEntry* e = log.entries.GetEntry(i);
-        const wxString* fields[] = { &e->PID, &e->Event, &e->Date, &e->Time, &e->IP, &e->FileName, &e->Size,
-                                     &e->Result, &e->Message };
-        for (const wxString* field : fields) {
+        const std::string* fields[] = { &e->PID, &e->Event, &e->Date, &e->Time, &e->IP, &e->FileName, &e->Size,
+                                        &e->Result, &e->Message };
+        for (const std::string* field : fields) {
             // A message is its tokens each followed by a blank: at most one more character per token.
-            Check(field->length() <= 2 * TFTPLOG_LINE_MAX);
-            Check(field->Find('\n') == wxNOT_FOUND && field->Find('\r') == wxNOT_FOUND);
+            Check(field->size() <= 2 * TFTPLOG_LINE_MAX);
+            Check(field->find_first_of("\r\n") == std::string::npos);
         }
     }
     const TftpLogCounters& c = log.counters;

@@ -48,7 +48,7 @@ protected:
     {
         ModalScript script;
         script.Answer(wxID_OK);
-        frame->Open(Wx(dir));
+        frame->Open(dir);
         ASSERT_EQ(1u, script.seen.size());
     }
 
@@ -92,7 +92,7 @@ TEST_F(TftpLogFrameTest, FirstOpeningWithoutALogShowsAnEmptyDayAndSaysSo)
     EXPECT_TRUE(frame->HasFlag(wxCLOSE_BOX));
     ModalScript script;
     script.Answer(wxID_OK);
-    frame->Open(Wx(logDir));
+    frame->Open(logDir);
     EXPECT_TRUE(frame->IsOpened());
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(0, Rows());
@@ -110,7 +110,7 @@ TEST_F(TftpLogFrameTest, PickedDaysLoadTheirLogOrKeepTheLastCounters)
 
     // March is month 2 to the calendar and 03 in the file name.
     PickDay(5, wxDateTime::Mar, 2026);
-    EXPECT_EQ(wxASCII_STR("260305"), frame->GetLogData()->day);
+    EXPECT_EQ("260305", frame->GetLogData()->day);
     EXPECT_EQ(4, Rows());
     EXPECT_EQ(4, frame->GetLogData()->entries.Count());
     EXPECT_EQ(kFixtureCounters, Counters());
@@ -146,11 +146,11 @@ TEST_F(TftpLogFrameTest, ReLoadReadsTheDayAgainFromTheNewDirectory)
     PickDay(31, wxDateTime::Dec, 2026);
     ASSERT_EQ(4, Rows());
 
-    frame->SetLogDir(Wx(otherDir));
+    frame->SetLogDir(otherDir);
     Click(TFTPLOG_ID_RELOAD);
     EXPECT_EQ(1, Rows());
     EXPECT_EQ(std::vector<std::string>({ "1", "0", "0", "0", "0", "0" }), Counters());
-    EXPECT_EQ(wxASCII_STR("c.profile"), frame->GetGrid()->GetLogTable()->GetEntry(0)->FileName);
+    EXPECT_EQ("c.profile", frame->GetGrid()->GetLogTable()->GetEntry(0)->FileName);
 
     // Lines the daemon appends show up at the next ReLoad.
     WriteDay(otherDir, "261231", "09:00:00 500 READ 10.0.0.9 c.profile 1\n09:00:01 500 OK\n"
@@ -192,7 +192,7 @@ TEST_F(TftpLogFrameTest, CloseAndExitOnlyHideTheWindow)
 TEST_F(TftpLogFrameTest, EverythingBeforeTheFirstOpeningIsHarmless)
 {
     WriteDay(logDir, "260305", kFixture);
-    frame->SetLogDir(Wx(logDir));
+    frame->SetLogDir(logDir);
     PickDay(5, wxDateTime::Mar, 2026);
     Click(TFTPLOG_ID_RELOAD);
     frame->UpdateStats();

@@ -7,7 +7,6 @@
 #include <wx/dc.h>
 #include <wx/frame.h>
 
-#include "core/wx_text.h"
 #include "support/gui/gui_harness.h"
 #include "support/scratch_dir.h"
 #include "widgets/tftp_log_grid.h"
@@ -54,14 +53,14 @@ std::string NameOf(const wxColour& c)
 C_TftpLogEntry* MakeEntry(const char* event, const char* size, const char* result, const char* message)
 {
     C_TftpLogEntry* e = new C_TftpLogEntry();
-    e->PID = wxASCII_STR("100");
-    e->Event = wxASCII_STR(event);
-    e->Date = wxASCII_STR("260305");
-    e->Time = wxASCII_STR("08:00:01");
-    e->FileName = wxASCII_STR("a.profile");
-    e->Size = wxASCII_STR(size);
-    e->Result = wxASCII_STR(result);
-    e->Message = Text_ToWx(message);
+    e->PID = "100";
+    e->Event = event;
+    e->Date = "260305";
+    e->Time = "08:00:01";
+    e->FileName = "a.profile";
+    e->Size = size;
+    e->Result = result;
+    e->Message = message;
     return e;
 }
 
@@ -113,7 +112,7 @@ TEST_F(TftpLogGridTest, TextColourFollowsTheTransferState)
         { "", "", "OK", "black" },       // a result line without its transfer
     };
     C_TftpLogTable table;
-    table.SetLogData(new C_TftpLogData(wxString()));
+    table.SetLogData(new C_TftpLogData(""));
     for (const Case& c : cases)
         table.GetLogData()->entries.Add(MakeEntry(c.event, c.size, c.result, "MMMMMMMMHHHH"));
 
@@ -132,14 +131,14 @@ TEST_F(TftpLogGridTest, TextColourFollowsTheTransferState)
 TEST_F(TftpLogGridTest, EveryColumnShowsItsField)
 {
     C_TftpLogTable table;
-    table.SetLogData(new C_TftpLogData(wxString()));
+    table.SetLogData(new C_TftpLogData(""));
     C_TftpLogEntry* e = MakeEntry("READ", "1024", "OK", "done");
-    e->IP = wxASCII_STR("10.0.0.5");
+    e->IP = "10.0.0.5";
     table.GetLogData()->entries.Add(e);
     const char* fields[TFTPLOG_COLUMNS] = { "100", "READ", "260305", "08:00:01", "10.0.0.5", "a.profile", "1024",
                                             "OK", "done" };
     for (int col = 0; col < TFTPLOG_COLUMNS; col++)
-        EXPECT_EQ(wxASCII_STR(fields[col]), TftpLog_EntryField(*e, col)) << col;
+        EXPECT_EQ(fields[col], TftpLog_EntryField(*e, col)) << col;
     EXPECT_TRUE(TftpLog_EntryField(*e, 9).empty());
     EXPECT_TRUE(TftpLog_EntryField(*e, -1).empty());
 }
@@ -148,7 +147,7 @@ TEST_F(TftpLogGridTest, RowsWithoutEntryAreWhite)
 {
     C_TftpLogTable noData;
     C_TftpLogTable table;
-    table.SetLogData(new C_TftpLogData(wxString()));
+    table.SetLogData(new C_TftpLogData(""));
     table.GetLogData()->entries.Add(MakeEntry("READ", "10", "", "MMMM"));
     struct Case {
         C_TftpLogTable* table;
@@ -181,7 +180,7 @@ TEST_F(TftpLogGridTest, FieldsAreDrawnAsPlainTextInTheRowColour)
         { "OK", std::string(70000, 'M'), "black", "black", "a field far wider than its cell" },
     };
     C_TftpLogTable table;
-    table.SetLogData(new C_TftpLogData(wxString()));
+    table.SetLogData(new C_TftpLogData(""));
     for (const Case& c : cases)
         table.GetLogData()->entries.Add(MakeEntry("READ", "10", c.result, c.message.c_str()));
     for (int row = 0; row < (int)(sizeof cases / sizeof cases[0]); row++) {
@@ -195,11 +194,29 @@ TEST_F(TftpLogGridTest, FieldsAreDrawnAsPlainTextInTheRowColour)
     }
 }
 
+// Fields hold the log's bytes: a UTF-8 name and the same name in Latin-1 are drawn alike, and neither
+// is lost (the implicit toolkit conversion would draw both as nothing in the C locale).
+TEST_F(TftpLogGridTest, NonAsciiFieldsAreDrawnAsTheirText)
+{
+    const char* messages[] = { "\xC3\xA9t\xC3\xA9.bin", "\xE9t\xE9.bin", "" };
+    C_TftpLogTable table;
+    table.SetLogData(new C_TftpLogData(""));
+    for (const char* m : messages)
+        table.GetLogData()->entries.Add(MakeEntry("READ", "10", "OK", m));
+    auto bytes = [](const wxImage& image) {
+        return std::string(reinterpret_cast<const char*>(image.GetData()),
+                           static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight()) * 3);
+    };
+    const std::string utf8 = bytes(DrawCell(table, 0, 8));
+    EXPECT_EQ(utf8, bytes(DrawCell(table, 1, 8)));
+    EXPECT_NE(utf8, bytes(DrawCell(table, 2, 8)));
+}
+
 TEST_F(TftpLogGridTest, SetupGivesTitlesWidthsAndWholeRowSelection)
 {
     ScratchDir dir;
-    ASSERT_TRUE(grid->Setup(wxString::FromUTF8(dir.path())));
-    EXPECT_FALSE(grid->Setup(wxString::FromUTF8(dir.path()))); // the set-up is done once
+    ASSERT_TRUE(grid->Setup(dir.path()));
+    EXPECT_FALSE(grid->Setup(dir.path())); // the set-up is done once
     ASSERT_NE(nullptr, grid->GetLogData());
     EXPECT_TRUE(grid->GetLogData()->missing); // no log for today in an empty directory
     EXPECT_EQ(0, grid->GetNumberRows());
@@ -226,7 +243,7 @@ protected:
     void SetUp() override
     {
         TftpLogGridTest::SetUp();
-        ASSERT_TRUE(grid->Setup(wxString::FromUTF8(dir.path())));
+        ASSERT_TRUE(grid->Setup(dir.path()));
         for (int i = 0; i < 3; i++)
             grid->GetLogData()->entries.Add(MakeEntry("READ", "10", "OK", "x"));
         grid->GetLogTable()->NotifyRowsAppended(3);
