@@ -19,6 +19,7 @@ import argparse
 import ctypes
 import ctypes.util
 import os
+import random
 import re
 import select
 import shutil
@@ -132,13 +133,26 @@ class WindowProtocols:
 
 
 class Display:
-    """An Xvfb server of its own; the display number comes from the server itself."""
+    """An Xvfb server of its own. Its display number is drawn at random from a wide range rather than
+    the lowest free one: a server that is still shutting down (the GUI tests beside this one start and
+    end many) removes its socket after its lock file, so a new server on the number it just gave up
+    could lose its socket and be unreachable. A number in use is drawn again."""
 
     def __init__(self, log_path):
+        for attempt in range(8):
+            try:
+                self.start(log_path, random.randrange(1000, 61000))
+                return
+            except Failure:
+                if attempt == 7:
+                    raise
+
+    def start(self, log_path, wanted):
         read_end, write_end = os.pipe()
         with open(log_path, "w") as log:
             self.server = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                ["Xvfb", ":%d" % wanted, "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                 "-nolisten", "tcp"],
                 pass_fds=(write_end,), stdout=log, stderr=log, start_new_session=True)
         os.close(write_end)
         number = b""

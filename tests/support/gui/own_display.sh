@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs one GUI test process on a virtual X display of its own, so GUI tests run side by side without
-# sharing focus, windows or modal dialogs. Xvfb picks a free display number itself (-displayfd), so
-# parallel starts never race for one. Listing the tests needs no display.
+# sharing focus, windows or modal dialogs. Each server gets a display number drawn at random from a
+# wide range rather than the lowest free one: a server that is still shutting down removes its socket
+# after its lock file, so a new server started on the number it just gave up could lose its socket and
+# be unreachable. Xvfb answers on -displayfd once it is ready; a number in use is drawn again. Listing
+# the tests needs no display.
 #   own_display.sh PROGRAM [ARGS...]
 set -u
 for arg in "$@"; do
@@ -18,10 +21,17 @@ trap finish EXIT
 trap 'exit 143' TERM INT HUP
 
 mkfifo "$work/number" || exit 2
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/number" 2>"$work/xvfb.log" &
-xvfb=$!
 number=""
-read -r -t 30 number <"$work/number"
+for attempt in 1 2 3 4 5 6 7 8; do
+  wanted=$(( 1000 + (RANDOM * 32768 + RANDOM) % 60000 ))
+  Xvfb ":$wanted" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$work/number" 2>"$work/xvfb.log" &
+  xvfb=$!
+  read -r -t 30 number <"$work/number"
+  [ -n "$number" ] && break
+  kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
+  xvfb=""
+done
 if [ -z "$number" ]; then
   echo "own_display.sh: the virtual X server did not start:" >&2
   cat "$work/xvfb.log" >&2
