@@ -25,9 +25,16 @@ static const char LOG_OK[] = "Process completely - Ok\n";
 static const char LOG_FAILED[] = "Process completely - Failed\n";
 static const char SECRET_MASK[] = "********";
 
-// Handler tables whose rows carry a password field: their values never reach the log or the
-// debug output in the clear.
-static const int32_t SECRET_TABLE_SLOTS[] = { 23 }; // DDNS SERVER_SETTINGS: server, host, id, password, NAT
+// Handler tables whose rows carry a secret field: their values never reach the log or the debug
+// output in the clear.
+static const int32_t SECRET_TABLE_SLOTS[] = {
+    23, // DDNS SERVER_SETTINGS: server, host, id, password, NAT
+    31, // TRANSIT_CALL PIN: code, enable, level
+};
+// Keys held as plain text whose values are secrets all the same: the SNMP communities grant access
+// to the gateway, and a PIN code lets a caller through.
+static const char* const SECRET_TEXT_KEYS[] = { "SnmpGetCommunity", "SnmpSetCommunity", "SnmpTrapCommunity",
+                                                "PinCode" };
 
 // ---------------------------------------------------------------------------------------------
 // Text helpers
@@ -73,13 +80,22 @@ static bool IsValueNode(ConfigTreeNode* node)
     return kind == CLI_KIND_KEY || (kind == CLI_KIND_DIR && node->handler != nullptr);
 }
 
-// A node whose value is, or holds, a password.
+// A node whose value is, or holds, a password or another secret.
 static bool IsSecretNode(ConfigTreeNode* node)
 {
     if (node == nullptr)
         return false;
     if (cli_node_kind(node) == CLI_KIND_KEY) {
-        return KeyTable_IsValidKey(node->keyIndex) && g_keyTable[node->keyIndex].type == KEYTYPE_PASS;
+        if (!KeyTable_IsValidKey(node->keyIndex))
+            return false;
+        const KeyInfoRow& key = g_keyTable[node->keyIndex];
+        if (key.type == KEYTYPE_PASS)
+            return true;
+        for (const char* name : SECRET_TEXT_KEYS) {
+            if (key.name != nullptr && strcmp(key.name, name) == 0)
+                return true;
+        }
+        return false;
     }
     if (node->handler == nullptr)
         return false;
@@ -202,6 +218,15 @@ static bool TakeName(int argc, char** argv, int i, std::string* name)
     return true;
 }
 
+// The default output of an input: its name and the suffix. A name that ends in "/" names a directory
+// (refused as an input before anything is written): no output name is formed inside it, or a failed
+// run would empty or remove a file such as "~/.profile" that it was never given.
+static void DefaultOutput(std::string* output, const std::string& input, const char* suffix)
+{
+    if (output->empty() && !input.empty() && input.back() != '/')
+        *output = input + suffix;
+}
+
 // A conversion with a template and an input file: the cursor moves to each of the two names in
 // turn, taking it when it does not begin with "-"; the output defaults to the input's name and the
 // suffix. False when the cursor has moved past the last argument.
@@ -214,8 +239,8 @@ static bool ScanTemplateAndInput(BatchRequest* req, int mode, const char* suffix
     if (*i >= argc)
         return false;
     (*i)++;
-    if (TakeName(argc, argv, *i, &req->input[mode]) && req->output[mode].empty())
-        req->output[mode] = req->input[mode] + suffix;
+    if (TakeName(argc, argv, *i, &req->input[mode]))
+        DefaultOutput(&req->output[mode], req->input[mode], suffix);
     return *i < argc;
 }
 
@@ -230,25 +255,24 @@ void Batch_ScanArgs(BatchRequest* req, int argc, char** argv)
     }
     req->exitCode = 0;
     req->allLinesOk = true;
+    req->nameMissing = false;
 
     // Each test looks at the argument where the tests before it left the cursor, so an option
-    // found where a name was expected is still recognised by the tests after it.
+    // found where a template or input name was expected is still recognised by the tests after it.
     int i = 1;
     while (i < argc) {
-        std::string name;
-        if (IsOption(argv[i], "-out")) {
-            i++;
-            if (TakeName(argc, argv, i, &name) && req->mode != BATCH_MODE_NONE)
-                req->output[req->mode] = name;
-            if (i >= argc)
+        // "-out" and "-log" take the next argument as their name, whatever it begins with ("-x.cli" is
+        // a name); one with nothing after it leaves the command line incomplete.
+        bool isOut = IsOption(argv[i], "-out");
+        if (isOut || IsOption(argv[i], "-log")) {
+            if (++i >= argc) {
+                req->nameMissing = true;
                 break;
-        }
-        if (IsOption(argv[i], "-log")) {
+            }
+            if (req->mode != BATCH_MODE_NONE)
+                (isOut ? req->output : req->log)[req->mode] = argv[i];
             i++;
-            if (TakeName(argc, argv, i, &name) && req->mode != BATCH_MODE_NONE)
-                req->log[req->mode] = name;
-            if (i >= argc)
-                break;
+            continue;
         }
         if (IsOption(argv[i], "-cli2profile") &&
             !ScanTemplateAndInput(req, BATCH_MODE_CLI2PROFILE, ".profile", argc, argv, &i))
@@ -259,9 +283,8 @@ void Batch_ScanArgs(BatchRequest* req, int argc, char** argv)
         if (IsOption(argv[i], "-export")) {
             req->mode = BATCH_MODE_EXPORT;
             i++;
-            if (TakeName(argc, argv, i, &req->tpl[BATCH_MODE_EXPORT]) &&
-                req->output[BATCH_MODE_EXPORT].empty())
-                req->output[BATCH_MODE_EXPORT] = req->tpl[BATCH_MODE_EXPORT] + ".lst";
+            if (TakeName(argc, argv, i, &req->tpl[BATCH_MODE_EXPORT]))
+                DefaultOutput(&req->output[BATCH_MODE_EXPORT], req->tpl[BATCH_MODE_EXPORT], ".lst");
             if (i >= argc)
                 break;
         }
@@ -271,6 +294,8 @@ void Batch_ScanArgs(BatchRequest* req, int argc, char** argv)
 
 int Batch_ChooseMode(const BatchRequest* req)
 {
+    if (req->nameMissing)
+        return BATCH_MODE_NONE;
     if (!req->tpl[BATCH_MODE_CLI2PROFILE].empty() && !req->input[BATCH_MODE_CLI2PROFILE].empty())
         return BATCH_MODE_CLI2PROFILE;
     if (!req->tpl[BATCH_MODE_PROFILE2CLI].empty() && !req->input[BATCH_MODE_PROFILE2CLI].empty())
@@ -431,6 +456,49 @@ static void LogLine(FILE* log, const char* head, const char* line, size_t n, boo
     }
 }
 
+static char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether the first n bytes of word are name, ASCII case ignored.
+static bool BeginsNoCase(const char* word, const char* name, size_t n)
+{
+    for (size_t k = 0; k < n; k++) {
+        if (AsciiLower(word[k]) != AsciiLower(name[k]))
+            return false;
+    }
+    return true;
+}
+
+// The characters option names are made of.
+static bool IsNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+// How much of a name that was not found under parent the log may show (n bytes at word): no value can
+// follow a secret option's name there, whatever separates them ("PPPOE_PASSWORD<TAB>x", "AUTH_PWD=x",
+// or nothing at all). The name of a secret child that begins the word, or else the word's lead of
+// the characters that names are made of.
+static size_t ShownNameLength(ConfigTreeNode* parent, const char* word, size_t n)
+{
+    size_t shown = 0;
+    int count = PtrArray_Count(&parent->children);
+    for (int i = 0; i < count; i++) {
+        ConfigTreeNode* child = static_cast<ConfigTreeNode*>(PtrArray_Get(&parent->children, i));
+        const char* name = cli_node_name(child);
+        size_t length = strlen(name);
+        if (length > shown && length <= n && IsSecretNode(child) && BeginsNoCase(word, name, length))
+            shown = length;
+    }
+    if (shown > 0)
+        return shown;
+    while (shown < n && IsNameChar(word[shown]))
+        shown++;
+    return shown;
+}
+
 // Sets a table row from its line as the writer wrote it, before runs of blanks were squeezed: there
 // every blank after the value's start separates two fields, so an empty field shows as two blanks in
 // a row or a blank at either end. skip is the number of names (and index) before the value; the writer
@@ -486,6 +554,8 @@ static void CliApplyLine(BatchRequest* req, FILE* log, char* line, size_t len, c
     };
 
     ConfigTreeNode* node = g_cliRoot;
+    ConfigTreeNode* parent = g_cliRoot; // the node under which the last name was looked for
+    size_t missAt = 0;     // where the name not found begins
     size_t walked = 0;     // end of the last name looked at
     int names = 0;         // names walked
     size_t valueAt = len;  // where the tokens after the option begin
@@ -501,6 +571,8 @@ static void CliApplyLine(BatchRequest* req, FILE* log, char* line, size_t len, c
             walked = end;
             names++;
             if (matched != 1) {
+                parent = node;
+                missAt = at;
                 node = nullptr;
                 break;
             }
@@ -517,8 +589,10 @@ static void CliApplyLine(BatchRequest* req, FILE* log, char* line, size_t len, c
     bool trailing = len > 0 && line[len - 1] == ' ';
     size_t trimmed = trailing ? len - 1 : len;
     if (node == nullptr || node == g_cliRoot) {
-        // Only the names up to the one not found: whatever follows may be a value, even a password.
-        LogLine(log, "Can't find '", line, walked, false, "' Key\n");
+        // Only the names up to the one not found, and of that one no more than a name: whatever
+        // follows may be a value, even a password.
+        size_t shown = node == nullptr ? missAt + ShownNameLength(parent, line + missAt, walked - missAt) : walked;
+        LogLine(log, "Can't find '", line, shown, shown < walked, "' Key\n");
         req->allLinesOk = false;
         return;
     }
@@ -783,6 +857,32 @@ static void Batch_ExportKeyList(BatchRequest* req, FILE* log)
         LogText(log, LOG_OK);
 }
 
+// Whether the template or the input of the mode names a directory (also a name ending in "/", whatever
+// is there): the name in *name and the line's reason, as a failed read of it would give them.
+static bool NamesDirectory(const BatchRequest* req, int mode, std::string* name, std::string* reason)
+{
+    const std::string* inputs[] = { &req->tpl[mode], &req->input[mode] };
+    for (const std::string* input : inputs) {
+        struct stat st;
+        bool isDir = stat(input->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        if (input->empty() || (!isDir && input->back() != '/'))
+            continue;
+        int error = FILE_READ_NOT_REGULAR;
+        if (!isDir) {
+            FILE* f = File_OpenRegular(input->c_str(), &error);
+            if (f != nullptr)
+                fclose(f);
+        }
+        *name = *input;
+        *reason = input == &req->tpl[mode]                ? "cannot load the template: "
+                  : mode == BATCH_MODE_CLI2PROFILE ? "cannot read the CLI file: "
+                                                   : "cannot use the profile: ";
+        *reason += File_ReadErrorText(error);
+        return true;
+    }
+    return false;
+}
+
 static const char USAGE[] =
     "usage: quillmere -cli2profile TEMPLATE CLI | -profile2cli TEMPLATE PROFILE | -export TEMPLATE"
     " [-out FILE] [-log FILE]\n";
@@ -802,6 +902,12 @@ int Batch_Execute(int argc, char** argv)
         }
         fputs(USAGE, stderr);
         return BATCH_EXIT_NO_MODE;
+    }
+    // An input that is a directory ends the run before any output or log is touched.
+    std::string directory;
+    if (NamesDirectory(&req, mode, &directory, &reason)) {
+        fprintf(stderr, "quillmere: %s: %s\n", directory.c_str(), reason.c_str());
+        return directory == req.tpl[mode] ? BATCH_EXIT_BAD_TEMPLATE : ModeExitCode(mode);
     }
     // The log is an output like the others: one that cannot be made, or would overwrite an input or
     // the output, ends the run before anything is written.
@@ -854,6 +960,8 @@ int Batch_Execute(int argc, char** argv)
 
 void Batch_Run(int argc, char** argv)
 {
+    // An interrupted run leaves no temporary file, and a file-size limit is a failed write.
+    File_CleanUpOnSignals();
     int code = Batch_Execute(argc, argv);
     exit(code);
 }

@@ -47,6 +47,7 @@ struct BatchRequest {
     std::string log[BATCH_MODE_COUNT];
     int exitCode;                        // starts at 0
     bool allLinesOk;                     // mode 1: every entry line was set
+    bool nameMissing;                    // "-out" or "-log" ended the arguments: nothing runs
     std::string failFile;                // the file named by the first failure that ends the run
     std::string failReason;              // what went wrong with it
 };
@@ -60,7 +61,8 @@ extern PackDocument g_batchDoc; // the one document of a batch run
 int Batch_Execute(int argc, char** argv);
 // Fills req from the arguments (argv[0] is the program's own name).
 void Batch_ScanArgs(BatchRequest* req, int argc, char** argv);
-// The mode that runs: the first complete one in the order 1, 2, 3; BATCH_MODE_NONE when none is.
+// The mode that runs: the first complete one in the order 1, 2, 3; BATCH_MODE_NONE when none is, or
+// when an "-out" or "-log" lacks its name.
 int Batch_ChooseMode(const BatchRequest* req);
 // Reads CLI text from cli line by line and applies each entry line to the store g_cliStore and the
 // selection of g_batchDoc, with its "Set" or "Can't find" line in log (when given) and the debug

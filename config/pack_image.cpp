@@ -103,16 +103,82 @@ bool Pack_IsXml(const uint8_t* buffer, int length)
            IsFiller(p[5]);
 }
 
+static bool At(const uint8_t* buffer, int length, int p, const char* text)
+{
+    int n = (int)strlen(text);
+    return p <= length - n && memcmp(buffer + p, text, (size_t)n) == 0;
+}
+
+// The offset just behind the first occurrence of text at or after p; length when there is none.
+static int After(const uint8_t* buffer, int length, int p, const char* text)
+{
+    for (int n = (int)strlen(text); p <= length - n; p++) {
+        if (memcmp(buffer + p, text, (size_t)n) == 0)
+            return p + n;
+    }
+    return length;
+}
+
+// Where markup that holds no element ends when it begins at p: a comment, a processing instruction,
+// a CDATA section or another declaration (a document type with its internal subset in brackets, quoted
+// texts passed over); p itself when no such markup begins there, length when it never ends. A tag
+// inside such markup is text, not an element: no viewer shows it as one.
+static int SkipNonElement(const uint8_t* buffer, int length, int p)
+{
+    if (At(buffer, length, p, "<!--"))
+        return After(buffer, length, p + 4, "-->");
+    if (At(buffer, length, p, "<?"))
+        return After(buffer, length, p + 2, "?>");
+    if (At(buffer, length, p, "<![CDATA["))
+        return After(buffer, length, p + 9, "]]>");
+    if (!At(buffer, length, p, "<!"))
+        return p;
+    int depth = 0;
+    uint8_t quote = 0;
+    for (int q = p + 2; q < length; q++) {
+        uint8_t c = buffer[q];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[') {
+            depth++;
+        } else if (c == ']' && depth > 0) {
+            depth--;
+        } else if (depth > 0 && At(buffer, length, q, "<!--")) {
+            q = After(buffer, length, q + 4, "-->") - 1;
+        } else if (c == '>' && depth == 0) {
+            return q + 1;
+        }
+    }
+    return length;
+}
+
+// The offset of the first "<CipherValue>" at or after p that is an element's tag, outside comments,
+// processing instructions, CDATA sections and declarations; -1 when there is none.
+static int FindCipherTag(const uint8_t* buffer, int length, int p)
+{
+    while (p <= length - CIPHER_OPEN_LEN) {
+        int skipped = SkipNonElement(buffer, length, p);
+        if (skipped != p) {
+            p = skipped;
+            continue;
+        }
+        if (memcmp(buffer + p, kCipherOpen, CIPHER_OPEN_LEN) == 0)
+            return p;
+        p++;
+    }
+    return -1;
+}
+
 int Pack_FindCipherValue(const uint8_t* buffer, int length)
 {
     if (!buffer)
         return -1;
     int limit = length - CIPHER_OPEN_LEN - CIPHER_CLOSE_LEN; // a start must lie below this
-    for (int p = 0; p < limit; p++) {
-        if (memcmp(buffer + p, kCipherOpen, CIPHER_OPEN_LEN) == 0)
-            return p + CIPHER_OPEN_LEN;
-    }
-    return -1;
+    int p = FindCipherTag(buffer, length, 0);
+    return p >= 0 && p < limit ? p + CIPHER_OPEN_LEN : -1;
 }
 
 // The first "</CipherValue>" at or after start that ends inside the buffer (one that ends exactly at
@@ -136,6 +202,9 @@ bool Pack_UnwrapXml(uint8_t* buffer, int* length)
         return false;
     int end = FindCipherEnd(buffer, len, start);
     if (end < 1)
+        return false;
+    // A second value would be a second profile: which one counts would depend on the reader.
+    if (FindCipherTag(buffer, len, end + CIPHER_CLOSE_LEN) >= 0)
         return false;
     char* text = (char*)malloc((size_t)(end - start) + 1);
     if (!text)

@@ -54,10 +54,10 @@ bool Pack_Seal(uint8_t* image, int length);
 bool Pack_Verify(uint8_t* image, int* length, bool isTemplate);
 // Replaces the XML text in the buffer by the pack that its CipherValue carries: the bytes above 32
 // between the tags are Base64-decoded into the buffer from offset 0 and *length becomes the decoded
-// size. False, with the buffer unchanged, when a tag is missing, the bytes between the tags are not
-// one whole Base64 text with blanks and control characters between its characters (see
-// Base64_IsComplete; a byte from 0x80 up is refused), or the decoded size would not be below the
-// buffer's length.
+// size. False, with the buffer unchanged, when a tag is missing, a second CipherValue element
+// follows, the bytes between the tags are not one whole Base64 text with blanks and control characters
+// between its characters (see Base64_IsComplete; a byte from 0x80 up is refused), or the decoded size
+// would not be below the buffer's length.
 bool Pack_UnwrapXml(uint8_t* buffer, int* length);
 
 // --- query ---
@@ -71,8 +71,9 @@ bool Pack_CheckHeader(const uint8_t* image, int length, bool isTemplate, int* si
 // True when, after leading bytes whose signed value is at most 32, the buffer starts with "<?" and the
 // letters xml in either case followed by a byte whose signed value is at most 32.
 bool Pack_IsXml(const uint8_t* buffer, int length);
-// The offset just behind the first "<CipherValue>" that leaves room for some text and the closing tag;
-// -1 when there is none.
+// The offset just behind the first "<CipherValue>" tag of an element (one inside a comment, a
+// processing instruction, a CDATA section or a declaration is text, not a tag) that leaves room for
+// some text and the closing tag; -1 when there is none.
 int Pack_FindCipherValue(const uint8_t* buffer, int length);
 // The XML wrapper of a sealed pack as one line without a final line end: declaration, opening tags,
 // Base64 text, closing tags. A new NUL-terminated C-heap text (the caller frees it) with its length in

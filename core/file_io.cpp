@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -182,30 +183,126 @@ static bool MayWrite(const char* path, const struct stat& st)
     return access(path, W_OK) == 0;
 }
 
-// Makes and opens a fresh temporary file beside path (same directory, so it can be renamed over it).
-static FILE* OpenTemporary(const std::string& path, std::string* tempName)
+// The temporary files of the outputs open now, for the signal handler to remove: slots hold C-heap
+// names that their outputs own. A process with more outputs open at once than there are slots leaves
+// the others to the commit or abandon that ends them.
+enum { TEMP_SLOTS = 16 };
+static std::atomic<char*> s_tempSlots[TEMP_SLOTS];
+
+static void TrackTemporary(char* name)
+{
+    for (std::atomic<char*>& slot : s_tempSlots) {
+        char* none = nullptr;
+        if (slot.compare_exchange_strong(none, name))
+            return;
+    }
+}
+
+static void UntrackTemporary(const char* name)
+{
+    if (name == nullptr)
+        return;
+    for (std::atomic<char*>& slot : s_tempSlots) {
+        char* held = slot.load();
+        if (held == name)
+            slot.compare_exchange_strong(held, nullptr);
+    }
+}
+
+static void RemoveTemporariesAndEnd(int sig)
+{
+    // Only async-signal-safe calls here: unlink, signal and raise.
+    for (std::atomic<char*>& slot : s_tempSlots) {
+        const char* name = slot.load();
+        if (name != nullptr)
+            unlink(name);
+    }
+    signal(sig, SIG_DFL);
+    raise(sig); // delivered when the handler returns: the process ends as the signal says
+}
+
+void File_CleanUpOnSignals(void)
+{
+    static const int kSignals[] = { SIGINT, SIGTERM, SIGHUP };
+    for (int sig : kSignals) {
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
+            continue; // started with the signal ignored (nohup, a background job): it stays so
+        struct sigaction act;
+        memset(&act, 0, sizeof act);
+        act.sa_handler = RemoveTemporariesAndEnd;
+        sigemptyset(&act.sa_mask);
+        for (int other : kSignals)
+            sigaddset(&act.sa_mask, other);
+        sigaction(sig, &act, nullptr);
+    }
+    signal(SIGXFSZ, SIG_IGN);
+}
+
+// The permission bits a new file gets: 0666 less the process's umask, read without changing it where
+// the system tells it (changing it, even for a moment, would reach files other threads create).
+static mode_t DefaultFileMode(void)
+{
+    mode_t mask = 022;
+    bool known = false;
+    if (FILE* f = fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (!known && fgets(line, sizeof line, f) != nullptr) {
+            unsigned value = 0;
+            if (sscanf(line, "Umask: %o", &value) == 1) {
+                mask = (mode_t)value;
+                known = true;
+            }
+        }
+        fclose(f);
+    }
+    if (!known) {
+        mask = umask(022);
+        umask(mask);
+    }
+    return 0666 & ~mask;
+}
+
+// Makes and opens a fresh temporary file beside path (same directory, so it can be renamed over it),
+// readable and writable by its owner only: what is written there may be private, and the file gets
+// its final permission bits only when it is complete. *tempName is a C-heap copy of its name, tracked
+// for the signal handler; null with the file when it cannot be made.
+static FILE* OpenTemporary(const std::string& path, char** tempName)
 {
     static std::atomic<unsigned> s_serial{0};
+    *tempName = nullptr;
     size_t slash = path.rfind('/');
     std::string dir = slash != std::string::npos ? path.substr(0, slash + 1) : std::string();
     for (int attempt = 0; attempt < 100; attempt++) {
         char tail[64];
         snprintf(tail, sizeof tail, ".qm-%ld-%u.tmp", (long)getpid(), s_serial.fetch_add(1));
-        *tempName = dir + tail;
-        int fd = open(tempName->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
+        char* name = strdup((dir + tail).c_str());
+        if (name == nullptr) {
+            errno = ENOMEM;
             return nullptr;
         }
-        FILE* f = fdopen(fd, "wb");
-        if (f == nullptr) {
-            int saved = errno;
-            close(fd);
-            unlink(tempName->c_str());
-            errno = saved;
+        // Tracked before it exists, so that no moment passes in which a signal would leave it behind.
+        TrackTemporary(name);
+        int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        FILE* f = nullptr;
+        int saved = errno;
+        if (fd >= 0) {
+            f = fdopen(fd, "wb");
+            if (f == nullptr) {
+                saved = errno;
+                close(fd);
+                unlink(name);
+            }
         }
-        return f;
+        if (f != nullptr) {
+            *tempName = name;
+            return f;
+        }
+        UntrackTemporary(name);
+        free(name);
+        errno = saved;
+        if (fd >= 0 || saved != EEXIST)
+            return nullptr;
     }
     errno = EEXIST;
     return nullptr;
@@ -213,6 +310,7 @@ static FILE* OpenTemporary(const std::string& path, std::string* tempName)
 
 static void ResetOutput(FileOutput* out)
 {
+    UntrackTemporary(out->temp);
     free(out->target);
     free(out->temp);
     *out = FileOutput();
@@ -232,6 +330,39 @@ bool File_MayWrite(const char* path)
     return HasName(path) && stat(path, &st) == 0 && MayWrite(path, st);
 }
 
+// The descriptor that a name of the process's own descriptors stands for ("/dev/stdout",
+// "/dev/stderr", "/dev/fd/N", "/proc/self/fd/N"), or -1.
+static int OwnDescriptor(const char* path)
+{
+    if (strcmp(path, "/dev/stdout") == 0)
+        return 1;
+    if (strcmp(path, "/dev/stderr") == 0)
+        return 2;
+    const char* digits = strncmp(path, "/dev/fd/", 8) == 0          ? path + 8
+                         : strncmp(path, "/proc/self/fd/", 14) == 0 ? path + 14
+                                                                     : nullptr;
+    if (digits == nullptr || *digits < '0' || *digits > '9' || strlen(digits) > 6)
+        return -1;
+    for (const char* d = digits; *d != '\0'; d++) {
+        if (*d < '0' || *d > '9')
+            return -1;
+    }
+    return atoi(digits);
+}
+
+// Opens for writing in place something that is neither a regular file nor a directory. A socket behind
+// one of the process's own descriptors cannot be opened by name: that descriptor is duplicated.
+static int OpenInPlace(const char* path)
+{
+    int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENXIO) {
+        int own = OwnDescriptor(path);
+        if (own >= 0)
+            fd = fcntl(own, F_DUPFD_CLOEXEC, 0);
+    }
+    return fd;
+}
+
 bool FileOutput_Open(FileOutput* out, const char* path)
 {
     if (out == nullptr)
@@ -239,14 +370,13 @@ bool FileOutput_Open(FileOutput* out, const char* path)
     *out = FileOutput();
     if (!HasName(path))
         return FailOutput(out, ENOENT);
-    std::string target;
-    if (!FollowLinks(path, &target))
-        return FailOutput(out, errno);
+    // Asked of the system first: it follows every link, those of /proc that name a pipe as well.
     struct stat st;
-    bool exists = stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-        // A device or FIFO is never replaced: the contents go straight into it.
-        int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    bool inPlace = stat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    std::string target = path;
+    if (inPlace) {
+        // A device, FIFO, pipe or socket is never replaced: the contents go straight into it.
+        int fd = OpenInPlace(path);
         if (fd < 0)
             return FailOutput(out, errno);
         out->file = fdopen(fd, "wb");
@@ -256,19 +386,14 @@ bool FileOutput_Open(FileOutput* out, const char* path)
             return FailOutput(out, saved);
         }
     } else {
+        if (!FollowLinks(path, &target))
+            return FailOutput(out, errno);
+        bool exists = stat(target.c_str(), &st) == 0;
         if (exists && !MayWrite(target.c_str(), st))
             return FailOutput(out, errno);
-        std::string temp;
-        out->file = OpenTemporary(target, &temp);
+        out->file = OpenTemporary(target, &out->temp);
         if (out->file == nullptr)
             return FailOutput(out, errno);
-        out->temp = strdup(temp.c_str());
-        if (out->temp == nullptr) {
-            fclose(out->file);
-            unlink(temp.c_str());
-            *out = FileOutput();
-            return FailOutput(out, ENOMEM);
-        }
     }
     out->target = strdup(target.c_str());
     if (out->target == nullptr) {
@@ -300,6 +425,12 @@ static bool CommitOutput(FileOutput* out, bool noReplace)
             error = errno;
         } else if (fchown(fileno(f), old.st_uid, old.st_gid) != 0) {
             fchmod(fileno(f), old.st_mode & 0777 & ~(mode_t)(S_ISUID | S_ISGID));
+        }
+    } else if (ok && out->temp != nullptr) {
+        mode_t mode = out->newMode != 0 ? (mode_t)(out->newMode & 0777) : DefaultFileMode();
+        if (fchmod(fileno(f), mode) != 0) {
+            ok = false;
+            error = errno;
         }
     }
     if (fclose(f) != 0 && ok) {
@@ -352,10 +483,18 @@ static void SplitPath(const std::string& path, std::string* dir, std::string* na
     *name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether something that is neither a regular file nor a directory stands at the path, as the system
+// resolves it (the links of /proc that name a pipe included).
+static bool IsStream(const char* path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 bool File_SameTarget(const char* a, const char* b)
 {
     std::string ta, tb;
-    if (!HasName(a) || !HasName(b) || !FollowLinks(a, &ta) || !FollowLinks(b, &tb))
+    if (!HasName(a) || !HasName(b) || IsStream(a) || IsStream(b) || !FollowLinks(a, &ta) || !FollowLinks(b, &tb))
         return false;
     struct stat sa, sb;
     bool haveA = stat(ta.c_str(), &sa) == 0;
@@ -372,7 +511,11 @@ bool File_SameTarget(const char* a, const char* b)
 bool File_Remove(const char* path)
 {
     std::string target;
-    if (!HasName(path) || !FollowLinks(path, &target))
+    if (!HasName(path))
+        return false;
+    if (IsStream(path))
+        return true;
+    if (!FollowLinks(path, &target))
         return false;
     struct stat st;
     if (stat(target.c_str(), &st) != 0)
@@ -551,8 +694,7 @@ bool File_Copy(const char* target, const char* source, bool overwrite)
         return false;
     }
     // A new file gets the source's permission bits; a replaced one keeps its own.
-    if (out.temp != nullptr)
-        ok = fchmod(fileno(out.file), st.st_mode & 0777) == 0;
+    out.newMode = st.st_mode & 0777;
     char buf[k_chunk];
     size_t n;
     while (ok && (n = fread(buf, 1, sizeof buf, in)) > 0)

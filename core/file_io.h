@@ -25,10 +25,11 @@ struct FileInfo {
 
 // An output file being written (see FileOutput_Open).
 struct FileOutput {
-    FILE* file;   // where the contents go; null when the output is not open
-    char* target; // C-heap: the file that receives the contents (a symbolic link followed to its end)
-    char* temp;   // C-heap: the temporary file renamed over target; null when written in place
-    int error;    // errno of the first failure; 0 while none
+    FILE* file;       // where the contents go; null when the output is not open
+    char* target;     // C-heap: the file that receives the contents (a symbolic link followed to its end)
+    char* temp;       // C-heap: the temporary file renamed over target; null when written in place
+    int error;        // errno of the first failure; 0 while none
+    unsigned newMode; // permission bits a new target gets at the commit; 0: 0666 less the umask
 };
 
 // ---- Outputs
@@ -38,13 +39,16 @@ struct FileOutput {
 // path or a directory.
 bool File_MayWrite(const char* path);
 // Opens an output: a missing file or a regular file is written into a fresh temporary file in the
-// target's directory; an existing device or FIFO is opened for writing in place (a FIFO waits for its
-// reader). False, with error set and nothing changed on disk, for a directory, an existing file this
-// user may not write, a link loop or any failure to create the temporary file.
+// target's directory, readable and writable by its owner only until the commit; anything else that
+// exists and is no directory (a device, a FIFO, a pipe or socket named as /dev/stdout or /dev/fd/N) is
+// written straight through a descriptor of its own (a FIFO waits for its reader). False, with error
+// set and nothing changed on disk, for a directory, an existing file this user may not write, a link
+// loop or any failure to create the temporary file.
 bool FileOutput_Open(FileOutput* out, const char* path);
-// Completes the output: flushes and syncs, gives a replaced file's permission bits (and, where
-// allowed, its owner) to the new file and renames it over the target. False, with error set, when any
-// byte did not reach the disk; the temporary file is then removed and the target is as it was.
+// Completes the output: flushes and syncs, gives the new file its final permission bits (a replaced
+// file's, and where allowed its owner; else newMode or 0666 less the umask) and renames it over the
+// target. False, with error set, when any byte did not reach the disk; the temporary file is then
+// removed and the target is as it was.
 bool FileOutput_Commit(FileOutput* out);
 // Gives up an output: the temporary file is removed; with empty, a regular target is replaced by an
 // empty file (a device or FIFO is only closed). Answers whether that empty file was made (true when
@@ -54,6 +58,11 @@ bool FileOutput_Abandon(FileOutput* out, bool empty);
 // same existing regular file, or the same missing name in the same directory. Devices, FIFOs and
 // directories never count (two writers may share a device), nor does a path that cannot be resolved.
 bool File_SameTarget(const char* a, const char* b);
+// Makes SIGINT, SIGTERM and SIGHUP remove the temporary files of the outputs open at that moment
+// before they end the process as they would have (a signal that was ignored stays ignored), and
+// ignores SIGXFSZ, so that a file-size limit fails a write (EFBIG) like a full disk instead of ending
+// the process. For a process that writes outputs and has no handlers of its own for those signals.
+void File_CleanUpOnSignals(void);
 // Deletes a regular file this user may write, through a symbolic link the file it points to (the link
 // stays); devices, FIFOs, directories and protected files are left alone. True when no regular file is
 // left at the path.

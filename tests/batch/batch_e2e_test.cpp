@@ -18,10 +18,12 @@
 
 namespace {
 
-// How a program is run: stderr kept in a file (else discarded), a file-size limit and an address-space
-// limit (0: none), variables added to its environment.
+// How a program is run: stderr kept in a file (else discarded), stdout read through a pipe (else
+// discarded), a file-size limit and an address-space limit (0: none), variables added to its
+// environment.
 struct RunOptions {
     std::string stderrFile;
+    std::string* stdoutText = nullptr;
     rlim_t fileSizeLimit = 0;
     rlim_t addressLimit = 0;
     std::vector<std::pair<std::string, std::string>> env;
@@ -36,23 +38,37 @@ const rlim_t kAddressLimit = 0;
 const rlim_t kAddressLimit = rlim_t(1) << 30;
 #endif
 
-// Runs a program with the arguments, DISPLAY unset, stdout discarded; answers the 8-bit status.
-int RunProgram(const std::string& exe, const std::vector<std::string>& args, const RunOptions& opt = RunOptions())
+// Starts a program with the arguments, DISPLAY unset; answers its process id (-1 when it cannot be
+// started). With opt.stdoutText, *stdoutFd is the read end of the pipe that is its stdout.
+pid_t StartProgram(const std::string& exe, const std::vector<std::string>& args, const RunOptions& opt,
+                   int* stdoutFd = nullptr)
 {
+    int out[2] = { -1, -1 };
+    if (opt.stdoutText != nullptr && pipe(out) != 0)
+        return -1;
     pid_t pid = fork();
     if (pid < 0)
         return -1;
     if (pid == 0) {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+        // As a shell in the foreground starts it, whatever this process was started with.
+        for (int sig : { SIGINT, SIGTERM, SIGHUP, SIGXFSZ })
+            signal(sig, SIG_DFL);
         for (const auto& v : opt.env)
             setenv(v.first.c_str(), v.second.c_str(), 1);
         std::string err = opt.stderrFile.empty() ? "/dev/null" : opt.stderrFile;
-        if (freopen("/dev/null", "w", stdout) == nullptr || freopen(err.c_str(), "w", stderr) == nullptr)
+        if (freopen(err.c_str(), "w", stderr) == nullptr)
             _exit(127);
+        if (out[1] >= 0 ? dup2(out[1], 1) != 1 : freopen("/dev/null", "w", stdout) == nullptr)
+            _exit(127);
+        if (out[0] >= 0) {
+            close(out[0]);
+            close(out[1]);
+        }
+        // A file-size limit stands for a full disk: the program itself must take a write past it
+        // for a failed write, not be ended by the signal.
         if (opt.fileSizeLimit != 0) {
-            // A full disk: writes past the limit fail (the signal that would end the process is ignored).
-            signal(SIGXFSZ, SIG_IGN);
             struct rlimit lim = { opt.fileSizeLimit, opt.fileSizeLimit };
             if (setrlimit(RLIMIT_FSIZE, &lim) != 0)
                 _exit(127);
@@ -69,6 +85,29 @@ int RunProgram(const std::string& exe, const std::vector<std::string>& args, con
         argv.push_back(nullptr);
         execv(exe.c_str(), argv.data());
         _exit(127);
+    }
+    if (out[1] >= 0)
+        close(out[1]);
+    if (stdoutFd != nullptr)
+        *stdoutFd = out[0];
+    return pid;
+}
+
+// Runs a program as StartProgram does and waits for it; answers the 8-bit status, or -1 when it did
+// not end by exiting.
+int RunProgram(const std::string& exe, const std::vector<std::string>& args, const RunOptions& opt = RunOptions())
+{
+    int out = -1;
+    pid_t pid = StartProgram(exe, args, opt, &out);
+    if (pid < 0)
+        return -1;
+    if (out >= 0) {
+        opt.stdoutText->clear();
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(out, buf, sizeof buf)) > 0)
+            opt.stdoutText->append(buf, static_cast<size_t>(n));
+        close(out);
     }
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
@@ -923,6 +962,119 @@ TEST_F(BatchRun, CliFileReadErrorsFailTheRun)
         std::string set = c.firstLineSet ? "Set 'SIP OUTBOUND_PROXY PORT 5070' Ok\n" : "";
         EXPECT_EQ(set + why + "\nProcess completely - Failed\n", ReadWholeFile("run.log")) << c.cli;
         EXPECT_FALSE(Exists("out.x")) << c.cli;
+    }
+}
+
+// An input that is a directory, or named as one with a trailing "/" ("$DIR/$NAME" with an empty name),
+// fails the run before any output or log is touched: no default output is formed inside it, and no
+// file it was never given is emptied or removed.
+TEST_F(BatchRun, DirectoryInputsAreRefusedBeforeAnythingIsTouched)
+{
+    ASSERT_EQ(0, mkdir("d", 0700));
+    const char* const kept[] = { "d/.profile", "d/.cli", "d/.lst", "d.profile", "d.cli", "d.lst", "run.log" };
+    for (const char* name : kept)
+        ASSERT_TRUE(WriteWholeFile(name, "keep\n"));
+    ASSERT_TRUE(WriteWholeFile("in.cli", "SIP OUTBOUND_PROXY PORT 5070\n"));
+    const std::string kCli = "cannot read the CLI file: ", kProfile = "cannot use the profile: ",
+                      kTemplate = "cannot load the template: ";
+    struct Case {
+        std::vector<std::string> args; // run with "-log run.log"
+        int status;
+        std::string stderrText;
+    } cases[] = {
+        { { "-cli2profile", "t.template", "d/" }, 253, "d/: " + kCli + "not a regular file" },
+        { { "-cli2profile", "t.template", "d" }, 253, "d: " + kCli + "not a regular file" },
+        { { "-cli2profile", "t.template", "nothere/" }, 253, "nothere/: " + kCli + "not found" },
+        { { "-profile2cli", "t.template", "d/" }, 252, "d/: " + kProfile + "not a regular file" },
+        { { "-profile2cli", "t.template", "d" }, 252, "d: " + kProfile + "not a regular file" },
+        { { "-export", "d/" }, 254, "d/: " + kTemplate + "not a regular file" },
+        { { "-export", "d" }, 254, "d: " + kTemplate + "not a regular file" },
+        { { "-export", "t.template/" }, 254, "t.template/: " + kTemplate + "not found" },
+        { { "-cli2profile", "d/", "in.cli", "-out", "d.profile" }, 254, "d/: " + kTemplate + "not a regular file" },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), { "-log", "run.log" });
+        RunOptions opt;
+        opt.stderrFile = "err.txt";
+        EXPECT_EQ(c.status, Quillmere(args, opt)) << Joined(args);
+        EXPECT_EQ("quillmere: " + c.stderrText + "\n", ReadWholeFile("err.txt")) << Joined(args);
+        for (const char* name : kept)
+            EXPECT_EQ("keep\n", ReadWholeFile(name)) << Joined(args) << ": " << name;
+        EXPECT_FALSE(Exists("in.cli.profile"));
+        EXPECT_TRUE(TemporaryFiles().empty()) << Joined(args);
+    }
+}
+
+// "-out" and "-log" take the next argument as the name, whatever it begins with; one that ends the
+// command line refuses it with the usage line.
+TEST_F(BatchRun, OutAndLogNamesMayBeginWithADash)
+{
+    ASSERT_EQ(0, CliToProfile("SIP OUTBOUND_PROXY PORT 5070\n", "p.profile"));
+    ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "p.profile", "-out", "-x.cli", "-log", "-x.log" }));
+    EXPECT_TRUE(Contains(Lines(ReadWholeFile("-x.cli")), "SIP OUTBOUND_PROXY PORT  5070"));
+    EXPECT_EQ("Process completely - Ok\n", ReadWholeFile("-x.log"));
+    EXPECT_FALSE(Exists("p.profile.cli"));
+    for (const char* option : { "-out", "-log" }) {
+        RunOptions opt;
+        opt.stderrFile = "err.txt";
+        EXPECT_EQ(255, Quillmere({ "-export", "t.template", option }, opt)) << option;
+        EXPECT_EQ(USAGE, ReadWholeFile("err.txt")) << option;
+        EXPECT_FALSE(Exists("t.template.lst")) << option;
+    }
+}
+
+// An output or log that is no regular file, /dev/stdout in a pipeline among them, is written straight
+// through; the output and the log may share it.
+TEST_F(BatchRun, OutputsAndLogsGoThroughAPipe)
+{
+    ASSERT_EQ(0, Quillmere({ "-export", "t.template", "-out", "keys.lst" }));
+    const std::string keys = ReadWholeFile("keys.lst");
+    ASSERT_FALSE(keys.empty());
+    struct Case {
+        std::vector<std::string> args;
+        std::string piped; // what reaches the pipe that is stdout
+    } cases[] = {
+        { { "-out", "/dev/stdout" }, keys },
+        { { "-out", "/dev/fd/1" }, keys },
+        { { "-out", "/dev/stdout", "-log", "/dev/stdout" }, keys + "Process completely - Ok\n" },
+        { { "-out", "/dev/null", "-log", "/dev/stdout" }, "Process completely - Ok\n" },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = { "-export", "t.template" };
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string piped;
+        RunOptions opt;
+        opt.stderrFile = "err.txt";
+        opt.stdoutText = &piped;
+        EXPECT_EQ(0, Quillmere(args, opt)) << Joined(args);
+        EXPECT_EQ("", ReadWholeFile("err.txt")) << Joined(args);
+        EXPECT_EQ(c.piped, piped) << Joined(args);
+    }
+    EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+// An interrupted run takes its temporary files with it and ends as the signal says; a file-size limit
+// is a failed write, with the mode's code, as a full disk is.
+TEST_F(BatchRun, InterruptedRunsLeaveNoTemporaryFiles)
+{
+    ASSERT_EQ(0, mkfifo("reader.fifo", 0600));
+    for (int sig : { SIGINT, SIGTERM, SIGHUP }) {
+        ASSERT_TRUE(WriteWholeFile("run.log", "older log\n"));
+        // The log is made first, beside its file; the output, a FIFO without a reader, holds the run.
+        RunOptions opt;
+        pid_t pid = StartProgram(QUILLMERE_EXE, { "-export", "t.template", "-out", "reader.fifo", "-log", "run.log" },
+                                 opt);
+        ASSERT_GT(pid, 0);
+        for (int i = 0; i < 2000 && TemporaryFiles().empty(); i++)
+            usleep(5000);
+        EXPECT_EQ(1u, TemporaryFiles().size()) << sig;
+        kill(pid, sig);
+        int status = 0;
+        ASSERT_EQ(pid, waitpid(pid, &status, 0));
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " status " << status;
+        EXPECT_TRUE(TemporaryFiles().empty()) << sig;
+        EXPECT_EQ("older log\n", ReadWholeFile("run.log")) << sig;
     }
 }
 

@@ -46,14 +46,48 @@ TEST(BatchArgs, NamesBindToTheConversionNamedBeforeThem)
     r = Scan({ "-profile2cli", "t", "p", "-OUT", "late" });
     EXPECT_EQ("late", r.output[2]);
 
-    // Names may not begin with "-"; a trailing option takes nothing.
+    // A template or input name may not begin with "-".
     r = Scan({ "-export", "-t" });
     EXPECT_EQ("", r.tpl[3]);
     EXPECT_EQ(BATCH_MODE_NONE, Batch_ChooseMode(&r));
-    r = Scan({ "-export", "t", "-log" });
-    EXPECT_EQ("", r.log[3]);
     r = Scan({ "plain" });
     EXPECT_EQ(BATCH_MODE_NONE, Batch_ChooseMode(&r));
+}
+
+TEST(BatchArgs, OutAndLogTakeTheNextArgumentWhateverItIs)
+{
+    BatchRequest r = Scan({ "-profile2cli", "t", "p", "-out", "-x.cli", "-log", "-cli2profile" });
+    EXPECT_EQ(BATCH_MODE_PROFILE2CLI, Batch_ChooseMode(&r));
+    EXPECT_EQ("-x.cli", r.output[2]);
+    EXPECT_EQ("-cli2profile", r.log[2]); // a name, not an option
+    // Before any conversion the name is taken and dropped, so it names no conversion either.
+    r = Scan({ "-out", "-export", "t" });
+    EXPECT_EQ("", r.tpl[3]);
+    EXPECT_EQ(BATCH_MODE_NONE, Batch_ChooseMode(&r));
+    // One with nothing after it leaves the command line incomplete, however complete the rest is.
+    for (const char* option : { "-out", "-log", "-LOG" }) {
+        r = Scan({ "-export", "t", option });
+        EXPECT_EQ(BATCH_MODE_NONE, Batch_ChooseMode(&r)) << option;
+    }
+}
+
+TEST(BatchArgs, NoDefaultOutputIsFormedInsideADirectory)
+{
+    struct Case {
+        std::vector<const char*> args;
+        int mode;
+        const char* output;
+    } cases[] = {
+        { { "-cli2profile", "t", "dir/" }, BATCH_MODE_CLI2PROFILE, "" }, // "$DIR/$NAME" with an empty name
+        { { "-profile2cli", "t", "/" }, BATCH_MODE_PROFILE2CLI, "" },
+        { { "-export", "dir/" }, BATCH_MODE_EXPORT, "" },
+        { { "-export", "dir/t" }, BATCH_MODE_EXPORT, "dir/t.lst" },      // a file in a directory is fine
+    };
+    for (const Case& c : cases) {
+        BatchRequest r = Scan(c.args);
+        EXPECT_EQ(c.mode, Batch_ChooseMode(&r)) << c.args.back();
+        EXPECT_EQ(c.output, r.output[c.mode]) << c.args.back();
+    }
 }
 
 TEST(BatchText, CommentsAndBlankRuns)
@@ -150,6 +184,52 @@ TEST_F(BatchCliText, EveryWordAfterAPasswordIsMaskedInTheLogAndTheTrace)
         ASSERT_EQ(1u, trace.size());
         EXPECT_EQ(std::string(c.shown) + "\n", trace[0]);
         EXPECT_EQ(std::string::npos, (log + trace[0]).find("secret"));
+    }
+}
+
+// Nothing that may be a value reaches the log or the trace after a secret option's name, whatever
+// stands between them; the SNMP communities and the transit-call PINs are secrets as passwords are.
+TEST_F(BatchCliText, NoSecretReachesTheLogWhateverFollowsTheName)
+{
+    struct Case {
+        const char* line;
+        const char* shown; // the log's line
+        bool traced;       // "Set" lines go to the trace as well
+    } cases[] = {
+        // A name not found shows no more than a name, and of a secret child's name no more than it.
+        { "NET WAN PPPOE PPPOE_PASSWORD\tHunter2", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key", false },
+        { "NET WAN PPPOE PPPOE_PASSWORD\vHunter2", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key", false },
+        { "NET WAN PPPOE PPPOE_PASSWORD\xc2\xa0Hunter2", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key",
+          false },                                                                   // a no-break space
+        { "NET WAN PPPOE PPPOE_PASSWORD:Hunter2", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key", false },
+        { "NET WAN PPPOE PPPOE_PASSWORDHunter2", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key", false },
+        { "NET WAN PPPOE PPPOE_PASSWORD_Hunter2", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key", false },
+        { "RIP AUTH_PWD=Hunter2", "Can't find 'RIP AUTH_PWD********' Key", false },
+        { "NET WAN PPPOE PPPOE_PASWORD=Hunter2", "Can't find 'NET WAN PPPOE PPPOE_PASWORD********' Key", false },
+        { "NET\tWAN PPPOE PPPOE_PASSWORD Hunter2", "Can't find 'NET********' Key", false },
+        { "SNMP GET_COMMUNITY=Hunter2", "Can't find 'SNMP GET_COMMUNITY********' Key", false },
+        { "SIP NO_SUCH_NAME Hunter2", "Can't find 'SIP NO_SUCH_NAME' Key", false }, // a plain name stays whole
+        // Secrets held as text.
+        { "SNMP GET_COMMUNITY Hunter2", "Set 'SNMP GET_COMMUNITY ********' Ok", true },
+        { "SNMP SET_COMMUNITY Hunter2", "Set 'SNMP SET_COMMUNITY ********' Ok", true },
+        { "SNMP TRAP_COMMUNITY Hunter2", "Set 'SNMP TRAP_COMMUNITY ********' Ok", true },
+        { "TRANSIT_CALL PIN 0 Hunter2 1 1", "Set 'TRANSIT_CALL PIN 0 ********' Ok", true },
+        { "TRANSIT_CALL PIN 3 4242 1 1", "Set 'TRANSIT_CALL PIN 3 ********' Ok", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        trace.clear();
+        std::string log, reason;
+        ASSERT_TRUE(Apply(std::string(c.line) + "\n", &log, &reason));
+        EXPECT_EQ(std::string(c.shown) + "\n", log);
+        ASSERT_EQ(c.traced ? 1u : 0u, trace.size());
+        if (c.traced) {
+            EXPECT_EQ(std::string(c.shown) + "\n", trace[0]);
+        }
+        for (const std::string& text : { log, c.traced ? trace[0] : std::string() }) {
+            EXPECT_EQ(std::string::npos, text.find("Hunter2"));
+            EXPECT_EQ(std::string::npos, text.find("4242"));
+        }
     }
 }
 

@@ -40,6 +40,10 @@ const SealCase kSealCases[] = {
                 0x00, 0x12, 0x00, 0x59, 0x42, 0x43, 0x44, 0x1c, 0x04}},
 };
 
+// The element of the "AB" pack, and the Base64 of another sound pack ("ABCDEF") to place as a decoy.
+const char kValueOfAB[] = "<CipherValue>UVpQUhQAAAAAAVdbERAAABIAVUI=</CipherValue>";
+const char kDecoy[] = "UVpQUhgAAAAAARgfVFYAABIAWUJDRBwE";
+
 const char kXmlOfAB[] = "<?xml version=\"1.0\"?><EncryptedData><CipherData><CipherValue>"
                         "UVpQUhQAAAAAAVdbERAAABIAVUI="
                         "</CipherValue></CipherData></EncryptedData>";
@@ -202,6 +206,18 @@ TEST(PackImage, XmlVerifiesToThePlainPack)
          "Base64 broken over indented lines"},
         {"<?xml version=\"1.0\"?><CipherValue>UVpQUhQAAAAAAVdbERAAABIAVUI=</CipherValue>",
          "closing tag ends exactly at the end of the file"},
+        // A CipherValue inside markup that holds no element is text: a viewer shows the element's
+        // value, and that is the one applied, not a decoy placed before it.
+        {std::string("<?xml version=\"1.0\"?><!-- <CipherValue>") + kDecoy + "</CipherValue> -->" + kValueOfAB,
+         "a decoy in a comment"},
+        {std::string("<?xml version=\"1.0\"?><?note <CipherValue>") + kDecoy + "</CipherValue> ?>" + kValueOfAB,
+         "a decoy in a processing instruction"},
+        {std::string("<?xml version=\"1.0\"?><a><![CDATA[<CipherValue>") + kDecoy + "</CipherValue>]]></a>" +
+             kValueOfAB,
+         "a decoy in a CDATA section"},
+        {std::string("<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY d \"<CipherValue>") + kDecoy +
+             "</CipherValue>\"> <!-- ] > -->]>" + kValueOfAB,
+         "a decoy in a document type's entity, with a bracket and '>' in a comment of its own"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.quirk);
@@ -246,6 +262,11 @@ TEST(PackImage, DamagedXmlFails)
          "the last character's unused bits set (decodes as the sound value)"},
         {"<?xml version=\"1.0\"?><CipherValue>UVpQUhQAAAAAAVdbERAAABIAVUI=!</CipherValue>",
          "a character outside the alphabet"},
+        // Which of two values counts would depend on the reader.
+        {std::string("<?xml version=\"1.0\"?>") + kValueOfAB + "<CipherValue>" + kDecoy + "</CipherValue>",
+         "a second CipherValue element"},
+        {std::string("<?xml version=\"1.0\"?><!-- ") + kValueOfAB + " -->", "the only value inside a comment"},
+        {std::string("<?xml version=\"1.0\"?><!-- ") + kValueOfAB, "the only value inside an unended comment"},
     };
     for (auto& c : cases) {
         Bytes image = FromText(c.text);

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -499,4 +501,161 @@ TEST_F(FileIo, SameTargetIsOneRegularFileByAnyName)
     for (const Case& c : cases)
         EXPECT_EQ(c.same, File_SameTarget(c.a, c.b)) << c.a << " " << c.b;
     EXPECT_FALSE(File_SameTarget(nullptr, "a"));
+}
+
+// What is written to an output may be private (the passwords of a CLI text): until it is complete, the
+// temporary file is its owner's alone, and only then takes the bits of the file it replaces, or of a
+// new file under the umask.
+TEST_F(FileIo, TemporaryFilesAreOwnerOnlyUntilTheCommit)
+{
+    struct Case {
+        const char* quirk;
+        int existing; // the mode of the file replaced; -1: none
+        mode_t mask;  // the umask
+        mode_t final;
+    } cases[] = {
+        {"a private file stays private", 0600, 022, 0600},
+        {"a readable file stays readable", 0644, 022, 0644},
+        {"a replaced file keeps its bits whatever the umask", 0640, 077, 0640},
+        {"a new file gets the umask's bits", -1, 022, 0644},
+        {"a new file under a strict umask", -1, 077, 0600},
+        {"a new file without a umask", -1, 0, 0666},
+    };
+    mode_t saved = umask(022);
+    for (const Case& c : cases) {
+        unlink("out");
+        if (c.existing >= 0) {
+            ASSERT_TRUE(WriteWholeFile("out", "old"));
+            ASSERT_EQ(0, chmod("out", (mode_t)c.existing));
+        }
+        umask(c.mask);
+        FileOutput out;
+        ASSERT_TRUE(FileOutput_Open(&out, "out")) << c.quirk;
+        struct stat st;
+        ASSERT_EQ(0, fstat(fileno(out.file), &st));
+        EXPECT_EQ(0600u, st.st_mode & 0777) << c.quirk;
+        ASSERT_EQ(3u, fwrite("new", 1, 3, out.file));
+        EXPECT_TRUE(FileOutput_Commit(&out)) << c.quirk;
+        ASSERT_EQ(0, stat("out", &st));
+        EXPECT_EQ(c.final, st.st_mode & 0777) << c.quirk;
+        EXPECT_EQ("new", ReadWholeFile("out"));
+    }
+    umask(saved);
+    EXPECT_EQ(std::set<std::string>{"out"}, Entries());
+}
+
+// A pipe or socket named through the process's own descriptors ("/dev/stdout" in a pipeline) is no file
+// to replace: it is written straight through, and two outputs may share it.
+TEST_F(FileIo, PipesAndSocketsNamedByDescriptorAreWrittenThrough)
+{
+    int pipeFds[2];
+    int socketFds[2];
+    ASSERT_EQ(0, pipe(pipeFds));
+    ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, socketFds));
+    int savedStdout = dup(1);
+    ASSERT_GE(savedStdout, 0);
+    struct Case {
+        const char* quirk;
+        std::string name;
+        int writeEnd; // what the name stands for
+        int readEnd;
+    } cases[] = {
+        {"/dev/stdout in a pipe", "/dev/stdout", pipeFds[1], pipeFds[0]},
+        {"a pipe by its descriptor", "/dev/fd/" + std::to_string(pipeFds[1]), pipeFds[1], pipeFds[0]},
+        {"a socket, which cannot be opened by name", "/proc/self/fd/" + std::to_string(socketFds[0]),
+         socketFds[0], socketFds[1]},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(1, dup2(c.writeEnd, 1));
+        EXPECT_FALSE(File_SameTarget(c.name.c_str(), c.name.c_str())) << c.quirk;
+        FileOutput out;
+        bool opened = FileOutput_Open(&out, c.name.c_str());
+        int error = out.error;
+        bool committed = opened && fwrite("hello", 1, 5, out.file) == 5 && FileOutput_Commit(&out);
+        dup2(savedStdout, 1);
+        EXPECT_TRUE(opened) << c.quirk << ": " << strerror(error);
+        EXPECT_TRUE(committed) << c.quirk;
+        char got[16] = {};
+        if (committed) {
+            EXPECT_EQ(5, read(c.readEnd, got, sizeof got)) << c.quirk;
+            EXPECT_STREQ("hello", got) << c.quirk;
+        }
+    }
+    close(savedStdout);
+    for (int fd : {pipeFds[0], pipeFds[1], socketFds[0], socketFds[1]})
+        close(fd);
+    EXPECT_TRUE(Entries().empty()); // no temporary file was made
+}
+
+// Interrupted, the process takes the temporary files of its open outputs with it and ends as the
+// signal says; the files they would have replaced stay as they were.
+TEST_F(FileIo, SignalsRemoveTheTemporaryFilesOfOpenOutputs)
+{
+    struct Case {
+        int sig;     // sent to the writer
+        bool ignore; // ignored before the handlers were installed (nohup): it stays ignored
+        int ends;    // the signal that ends the writer
+    } cases[] = {
+        {SIGINT, false, SIGINT},
+        {SIGTERM, false, SIGTERM},
+        {SIGHUP, false, SIGHUP},
+        {SIGHUP, true, SIGTERM}, // then SIGTERM ends it
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteWholeFile("old", "old contents"));
+        int ready[2];
+        ASSERT_EQ(0, pipe(ready));
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (c.ignore)
+                signal(c.sig, SIG_IGN);
+            File_CleanUpOnSignals();
+            FileOutput a, b;
+            bool ok = FileOutput_Open(&a, "old") && FileOutput_Open(&b, "new") &&
+                      fwrite("new", 1, 3, a.file) == 3 && fflush(a.file) == 0;
+            if (write(ready[1], ok ? "y" : "n", 1) != 1)
+                _exit(2);
+            for (;;)
+                pause();
+        }
+        close(ready[1]);
+        char answer = 0;
+        ASSERT_EQ(1, read(ready[0], &answer, 1));
+        close(ready[0]);
+        EXPECT_EQ('y', answer);
+        EXPECT_EQ(3u, Entries().size()); // the old file and two temporary files
+        kill(pid, c.sig);
+        if (c.ends != c.sig)
+            kill(pid, c.ends);
+        int status = 0;
+        ASSERT_EQ(pid, waitpid(pid, &status, 0));
+        EXPECT_TRUE(WIFSIGNALED(status)) << c.sig;
+        EXPECT_EQ(c.ends, WTERMSIG(status)) << c.sig;
+        EXPECT_EQ(std::set<std::string>{"old"}, Entries()) << c.sig;
+        EXPECT_EQ("old contents", ReadWholeFile("old"));
+    }
+}
+
+// A file-size limit fails the write as a full disk does, instead of ending the process.
+TEST_F(FileIo, FileSizeLimitIsAFailedWrite)
+{
+    ASSERT_TRUE(WriteWholeFile("target", "old contents"));
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        File_CleanUpOnSignals();
+        struct rlimit small = {6000, 6000};
+        const std::string data = Pattern(10000);
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+            _exit(3);
+        bool ok = File_Write("target", data.data(), (int)data.size());
+        _exit(ok ? 1 : errno == EFBIG ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ("old contents", ReadWholeFile("target"));
+    EXPECT_EQ(std::set<std::string>{"target"}, Entries());
 }
