@@ -140,26 +140,29 @@ static bool IsSelected(ConfigTreeNode* node)
 static FILE* s_writeLog = nullptr;
 static int s_valuesLeftOut = 0;
 
-// Whether a value can stand in a CLI line and read back the same. A line break would end the line
-// and make the rest a line of its own. A key leaf's value is read back as its blank-separated words
-// joined by single blanks, so it may not begin or end with a blank nor hold two in a row (a table
-// row shows empty fields that way and is written as it is).
-static bool ValueFitsLine(ConfigTreeNode* node, const char* value)
+// Whether the value of instance or row index of a node can stand in a CLI line and read back the same.
+// A line break would end the line and make the rest a line of its own. A table row must split back
+// into the very fields it holds, which its handler tells (a row shows an empty field as two blanks in a
+// row and still reads back). Any other value is read back as its blank-separated words joined by single
+// blanks, so it may not begin or end with a blank nor hold two in a row.
+static bool ValueFitsLine(ConfigTreeNode* node, int32_t index, const std::string& value)
 {
-    if (strpbrk(value, "\r\n") != nullptr)
+    if (value.find_first_of("\r\n") != std::string::npos)
         return false;
-    if (cli_node_kind(node) != CLI_KIND_KEY || value[0] == '\0')
+    int row = cli_row_text_reads_back(node, index, value.c_str());
+    if (row >= 0)
+        return row == 1;
+    if (value.empty())
         return true;
-    size_t n = strlen(value);
-    return value[0] != ' ' && value[n - 1] != ' ' && strstr(value, "  ") == nullptr;
+    return value.front() != ' ' && value.back() != ' ' && value.find("  ") == std::string::npos;
 }
 
 static void WriteValueLine(FILE* file, ConfigTreeNode* node, const std::string& path, int index,
-                           bool withIndex, const char* value, bool secret)
+                           bool withIndex, const std::string& value, bool secret)
 {
     std::string number = withIndex ? std::to_string(index) + " " : std::string();
     std::string head = path + " " + number;
-    if (!ValueFitsLine(node, value)) {
+    if (!ValueFitsLine(node, index, value)) {
         // The line is left out; the log names the option, never the value.
         std::string line = "Can't write '" + path + number + SECRET_MASK + "' Value\n";
         DebugLine(line);
@@ -187,9 +190,10 @@ void Batch_WriteKeyValues(ConfigTreeNode* node, FILE* file)
         int32_t rows = cli_handler_rows(node);
         if (cli_node_count(node) < 2 && rows > 0) {
             // A value whose first word is "0" would read back as the index and the rest: such a
-            // value is written after its index.
-            const char* value = cli_node_text(node, 0);
-            bool withIndex = value[0] == '0' && value[1] == ' ';
+            // value is written after its index (a row may begin with empty fields before that word).
+            std::string value = cli_node_text(node, 0);
+            size_t word = value.find_first_not_of(' ');
+            bool withIndex = word != std::string::npos && value.compare(word, 2, "0 ") == 0;
             WriteValueLine(file, node, path, 0, withIndex, value, secret);
         } else {
             for (int32_t i = 0; i < rows; i++)
@@ -502,7 +506,8 @@ static size_t ShownNameLength(ConfigTreeNode* parent, const char* word, size_t n
 // Sets a table row from its line as the writer wrote it, before runs of blanks were squeezed: there
 // every blank after the value's start separates two fields, so an empty field shows as two blanks in
 // a row or a blank at either end. skip is the number of names (and index) before the value; the writer
-// puts two blanks between the last name and the value, one after an index.
+// puts two blanks between the last name and the value, one after an index. A line that gives the row
+// more fields this way than it holds is refused whole, never cut to the row.
 static int SetRowFromWrittenLine(ConfigTreeNode* node, int32_t index, const char* raw, int skip, bool indexed)
 {
     const char* p = raw;

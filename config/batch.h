@@ -84,6 +84,6 @@ std::string Batch_NodePath(ConfigTreeNode* node);
 void Batch_WriteKeyList(ConfigTreeNode* node, FILE* file);
 // Writes the CLI text of every selected key leaf and handler node at and below node, a table only up to
 // the rows it holds, so that the text reads back line by line. A value that the text cannot carry as it
-// is (a line break; for a key leaf also a leading, trailing or doubled blank) is left out and reported to
-// the run's log.
+// is (a line break; a table row whose text would not split back into the fields it holds; any other
+// value with a leading, trailing or doubled blank) is left out and reported to the run's log.
 void Batch_WriteKeyValues(ConfigTreeNode* node, FILE* file);

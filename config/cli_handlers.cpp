@@ -482,16 +482,21 @@ void row_join(const RowSpec& s, RowForm form, FieldText field)
     cli_result_set(g_cliLine);
 }
 
+// The text of one field of a row as GET shows it; number is where an integer field is printed. The
+// answer stays valid until the next call into the CLI layer.
+const char* row_field_text(const RowSpec& s, int f, int32_t instance, char (&number)[16])
+{
+    if (s.rawInt) {
+        snprintf(number, sizeof number, "%d", get_int(s.keys[f], instance));
+        return number;
+    }
+    return cli_key_text(s.keys[f], instance);
+}
+
 void row_show(const RowSpec& s, int32_t instance)
 {
     char number[16];
-    row_join(s, s.showForm, [&](int f) -> const char* {
-        if (s.rawInt) {
-            snprintf(number, sizeof number, "%d", get_int(s.keys[f], instance));
-            return number;
-        }
-        return cli_key_text(s.keys[f], instance);
-    });
+    row_join(s, s.showForm, [&](int f) -> const char* { return row_field_text(s, f, instance, number); });
 }
 
 void row_show_defaults(const RowSpec& s)
@@ -553,10 +558,16 @@ int split_fields(const char* text, bool parens, RowFields* out, int max)
     return n;
 }
 
+// The fields of a row for SET: the argument vector when it holds them all, else the value text. Either
+// way a field more than the row holds refuses the row (10031): it would be dropped unseen.
 bool row_fields(const RowSpec& s, const char* value, RowFields* out)
 {
     out->fromArgs = false;
     if (g_cliArgv && g_cliFirstValueArg >= 0 && g_cliArgc - g_cliFirstValueArg >= s.fields) {
+        if (g_cliArgc - g_cliFirstValueArg > s.fields) {
+            g_cliError = CLI_MSG_TOO_MANY_PARAMETERS;
+            return false;
+        }
         for (int f = 0; f < s.fields; ++f) {
             const char* arg = g_cliArgv[g_cliFirstValueArg + f];
             Str_CopyBounded(out->text[f], arg ? arg : "", CLI_RESULT_MAX + 1);
@@ -573,6 +584,60 @@ bool row_fields(const RowSpec& s, const char* value, RowFields* out)
     if (n > s.fields) {
         g_cliError = CLI_MSG_TOO_MANY_PARAMETERS;
         return false;
+    }
+    return true;
+}
+
+// Whether a row's text, carried by a CLI line, gives back exactly the field texts in want. The reader
+// hands SET the text with every run of blanks made one and no blank at either end, split as any value
+// text is; only when that gives too few fields does it take the text as written instead, where every
+// blank ends a field (an empty field is two blanks in a row, or a blank at either end) and each piece
+// is a field as it is.
+bool row_text_gives_back(const RowSpec& s, const char* text, const RowFields& want)
+{
+    char squeezed[CLI_RESULT_MAX + 1];
+    int len = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p == ' ' && (len == 0 || squeezed[len - 1] == ' ')) {
+            continue;
+        }
+        if (len == CLI_RESULT_MAX) {
+            return false;
+        }
+        squeezed[len++] = *p;
+    }
+    if (len > 0 && squeezed[len - 1] == ' ') {
+        --len;
+    }
+    squeezed[len] = '\0';
+    RowFields got;
+    int n = split_fields(squeezed, s.showForm != FORM_PLAIN, &got, s.fields);
+    if (n > s.fields) {
+        return false;
+    }
+    if (n == s.fields) {
+        for (int f = 0; f < s.fields; ++f) {
+            if (strcmp(got.text[f], want.text[f]) != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+    const char* p = text;
+    for (int f = 0; f < s.fields; ++f) {
+        const char* end = strchr(p, ' ');
+        if (!end) {
+            end = p + strlen(p);
+        }
+        // Every field but the last ends at a blank, and the last at the end of the text.
+        if ((f < s.fields - 1) != (*end == ' ')) {
+            return false;
+        }
+        size_t pieceLen = static_cast<size_t>(end - p);
+        if (pieceLen != strlen(want.text[f]) || memcmp(p, want.text[f], pieceLen) != 0) {
+            return false;
+        }
+        p = *end ? end + 1 : end;
     }
     return true;
 }
@@ -1108,14 +1173,40 @@ uint32_t cli_opt_current_ip(uint32_t op, ConfigTreeNode* node, int32_t index, vo
     return cli_opt_generic(op, node, index, value);
 }
 
-// The members that are a table of rows: each hands its row layout to row_handler.
+// The members that are a table of rows, each with its row layout: one list makes both the members,
+// which hand their layout to row_handler, and the lookup from a member to its layout.
+#define CLI_ROW_MEMBERS(X) \
+    X(cli_opt_lan_qos, kLanQos) \
+    X(cli_opt_dial_tone, kDialTone) \
+    X(cli_opt_congestion_tone, kCongestionTone) \
+    X(cli_opt_busy_tone, kBusyTone) \
+    X(cli_opt_ring_back_tone, kRingBackTone) \
+    X(cli_opt_digitmap, kDigitmap) \
+    X(cli_opt_speeddial, kSpeedDial) \
+    X(cli_opt_ddns_group, kDdns) \
+    X(cli_opt_phone_book, kPhoneBook) \
+    X(cli_opt_port_filter, kPortFilter) \
+    X(cli_opt_ip_filter, kIpFilter) \
+    X(cli_opt_virtual_server, kVirtualServer) \
+    X(cli_opt_whole_flood, kWholeFlood) \
+    X(cli_opt_per_source_ip, kPerSourceIp) \
+    X(cli_opt_pin, kPin) \
+    X(cli_opt_busy_tone_cadence, kBusyToneCadence) \
+    X(cli_opt_user_tone, kUserTone) \
+    X(cli_opt_security_group, kSecurityGroup) \
+    X(cli_opt_route, kRoute) \
+    X(cli_opt_source_ip, kSourceIp) \
+    X(cli_opt_caller_filter, kCallerFilter)
+
 #define ROW_MEMBER(fn, rows)                                                   \
     uint32_t fn(uint32_t op, ConfigTreeNode* node, int32_t index, void* value) \
     {                                                                          \
         return row_handler(rows, op, node, index, value);                      \
     }
 
-ROW_MEMBER(cli_opt_lan_qos, kLanQos)
+CLI_ROW_MEMBERS(ROW_MEMBER)
+
+#undef ROW_MEMBER
 
 uint32_t cli_opt_tone_group_enable(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
@@ -1162,14 +1253,6 @@ uint32_t cli_opt_tone_group_enable(uint32_t op, ConfigTreeNode* node, int32_t in
         return cli_opt_generic(op, node, index, value);
     }
 }
-
-ROW_MEMBER(cli_opt_dial_tone, kDialTone)
-
-ROW_MEMBER(cli_opt_congestion_tone, kCongestionTone)
-
-ROW_MEMBER(cli_opt_busy_tone, kBusyTone)
-
-ROW_MEMBER(cli_opt_ring_back_tone, kRingBackTone)
 
 uint32_t cli_opt_codec(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
@@ -1233,10 +1316,6 @@ uint32_t cli_opt_fax_type(uint32_t op, ConfigTreeNode* node, int32_t index, void
     return int_member(op, node, index, value, key, node_index_ok(node, index), false,
                       [](int32_t v) { return set_flag(key, 0, v); }, [] { return get_flag(key, 0); });
 }
-
-ROW_MEMBER(cli_opt_digitmap, kDigitmap)
-
-ROW_MEMBER(cli_opt_speeddial, kSpeedDial)
 
 uint32_t cli_opt_iad_time(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
@@ -1303,20 +1382,6 @@ uint32_t cli_opt_stun_enable(uint32_t op, ConfigTreeNode* node, int32_t index, v
     return nat_stun(op, node, index, value, KEY_UsesStun, KEY_UsesNat);
 }
 
-ROW_MEMBER(cli_opt_ddns_group, kDdns)
-
-ROW_MEMBER(cli_opt_phone_book, kPhoneBook)
-
-ROW_MEMBER(cli_opt_port_filter, kPortFilter)
-
-ROW_MEMBER(cli_opt_ip_filter, kIpFilter)
-
-ROW_MEMBER(cli_opt_virtual_server, kVirtualServer)
-
-ROW_MEMBER(cli_opt_whole_flood, kWholeFlood)
-
-ROW_MEMBER(cli_opt_per_source_ip, kPerSourceIp)
-
 uint32_t cli_opt_dos_property(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)
 {
     const int32_t key = KEY_UsesDosCapability;
@@ -1345,18 +1410,6 @@ uint32_t cli_opt_dos_property(uint32_t op, ConfigTreeNode* node, int32_t index, 
     }
 }
 
-ROW_MEMBER(cli_opt_pin, kPin)
-
-ROW_MEMBER(cli_opt_busy_tone_cadence, kBusyToneCadence)
-
-ROW_MEMBER(cli_opt_user_tone, kUserTone)
-
-ROW_MEMBER(cli_opt_security_group, kSecurityGroup)
-
-ROW_MEMBER(cli_opt_route, kRoute)
-
-ROW_MEMBER(cli_opt_source_ip, kSourceIp)
-
 #define LONG_MEMBER(fn, key, level)                                                \
     uint32_t fn(uint32_t op, ConfigTreeNode* node, int32_t index, void* value)    \
     {                                                                              \
@@ -1378,10 +1431,6 @@ LONG_MEMBER(cli_opt_long_exception_5, KEY_LongDistanceException, 5)
 
 #undef LONG_MEMBER
 
-ROW_MEMBER(cli_opt_caller_filter, kCallerFilter)
-
-#undef ROW_MEMBER
-
 int32_t cli_handler_rows(ConfigTreeNode* node)
 {
     int32_t count = cli_node_count(node);
@@ -1394,6 +1443,50 @@ int32_t cli_handler_rows(ConfigTreeNode* node)
         }
     }
     return count;
+}
+
+namespace {
+
+// The row layout of a table member; null for every other handler.
+const RowSpec* row_spec_of(OptionHandler handler)
+{
+#define ROW_SPEC_OF(fn, rows) \
+    if (handler == fn) {      \
+        return &rows;         \
+    }
+    CLI_ROW_MEMBERS(ROW_SPEC_OF)
+#undef ROW_SPEC_OF
+    return nullptr;
+}
+
+} // namespace
+
+int cli_row_text_reads_back(ConfigTreeNode* node, int32_t index, const char* text)
+{
+    if (!node || !node->handler || cli_node_kind(node) != CLI_KIND_DIR) {
+        return -1;
+    }
+    const RowSpec* s = row_spec_of(node->handler);
+    if (!s) {
+        return -1;
+    }
+    // The text may be g_cliResult itself, which the field texts below overwrite.
+    if (!text || strlen(text) > CLI_RESULT_MAX) {
+        return 0;
+    }
+    char shown[CLI_RESULT_MAX + 1];
+    Str_CopyBounded(shown, text, sizeof shown);
+    int64_t row = static_cast<int64_t>(index) + node->instanceBase;
+    int32_t instance = 0;
+    if (row < 0 || row > INT32_MAX || !row_instance(*s, static_cast<int32_t>(row), &instance)) {
+        return 0;
+    }
+    RowFields want;
+    char number[16];
+    for (int f = 0; f < s->fields; ++f) {
+        Str_CopyBounded(want.text[f], row_field_text(*s, f, instance, number), sizeof want.text[f]);
+    }
+    return row_text_gives_back(*s, shown, want) ? 1 : 0;
 }
 
 namespace {

@@ -51,8 +51,8 @@ bool cli_node_is_computed(ConfigTreeNode* node);
 // Table rows: a SET takes the fields of a row from g_cliArgv (from g_cliFirstValueArg on) when the
 // vector holds all of them, otherwise from the value text split at blanks, where a field shown in
 // parentheses may be given in them ("()" is the empty field). Too few fields answer 0 with 10032, too
-// many 10031; a row index outside the table answers "" and 1, except for SET, which answers 0 with 10036.
-// Integer fields refuse any other text with 10238.
+// many (in the vector or in the text) 10031; a row index outside the table answers "" and 1, except for
+// SET, which answers 0 with 10036. Integer fields refuse any other text with 10238.
 
 // Values held in the node itself (count x elemSize bytes); status nodes answer "<STATUS>".
 uint32_t cli_opt_generic(uint32_t op, ConfigTreeNode* node, int32_t index, void* value);
@@ -120,6 +120,17 @@ int32_t cli_handler_index(OptionHandler handler);
 // the first row its handler answers CLI_OP_HAS_ROW with 0 (the digit map's node counts the 60 elements of
 // its keys while the table holds 50 rows). Such a row shows empty and refuses every value.
 int32_t cli_handler_rows(ConfigTreeNode* node);
+// Whether text, the row that a table node shows at index (counted as cli_node_text counts it), reads
+// back from a CLI line as exactly the fields the row holds. A CLI line carries no quoting: its reader
+// makes every run of blanks one and drops a blank at either end, then splits the text as a SET does;
+// only when that gives too few fields does it split the text as written at every blank, each piece a
+// field as it is (so a row that shows an empty field as two blanks in a row, or a blank at either end,
+// still reads back). So a field holding a blank does not travel in a blank-separated row, nor one
+// holding two blanks in a row or ")" followed by a blank in a row shown in parentheses, nor a row cut at
+// the 200 characters of a shown row. text may be g_cliResult. Answers 1 when it reads back, 0 when it
+// does not (also for a row outside the table), -1 when the node shows no table rows: its value is one
+// text, read back whole.
+int cli_row_text_reads_back(ConfigTreeNode* node, int32_t index, const char* text);
 
 // Packet time of a codec. ms to frames: G.723.1 (codec 1) takes 30..90 ms (else 60), the others
 // 20..90 ms (else 20), divided by the codec's frame length. Frames to ms: G.723.1 takes 1..3 frames,

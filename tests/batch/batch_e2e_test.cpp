@@ -825,6 +825,39 @@ TEST_F(BatchRun, ValuesThatCannotStandInALineAreLeftOut)
     }
 }
 
+// A table row whose text would not split back into its fields is left out like any value the CLI text
+// cannot carry, and the rest reads back whole; a row line with more fields than its row holds fails.
+TEST_F(BatchRun, RowsThatWouldNotReadBackAreLeftOut)
+{
+    // Row 0 of three tables: a DDNS id with a blank, a phone-book name that would close its parentheses
+    // early, and a speed-dial number with a blank inside its parentheses, which travels.
+    ASSERT_EQ(0, RunProgram(DEFAULT_TEMPLATE_TOOL, { "t.template", "r.profile", "DdnsId", "John Smith", "PhoneBookName",
+                                                     "a) (b", "SpeedDialAlias", "0912 345" }));
+    ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "r.profile", "-out", "r.cli", "-log", "r.log" }));
+    EXPECT_EQ("Can't write 'NAT_DDNS DDNS SERVER_SETTINGS 0 ********' Value\n"
+              "Can't write 'PHONE_BOOK PHONE_BOOK 0 ********' Value\n"
+              "Process completely - Failed\n",
+              ReadWholeFile("r.log"));
+    std::vector<std::string> lines = Lines(ReadWholeFile("r.cli"));
+    EXPECT_TRUE(Contains(lines, "SPEEDDIAL SPEEDDIAL  0 (70?) (0912 345)"));
+    EXPECT_TRUE(Contains(lines, "NAT_DDNS DDNS SERVER_SETTINGS  1 members.dyndns.org dyndns.org   0")); // empty fields
+    for (const std::string& line : lines) {
+        EXPECT_NE(0u, line.rfind("NAT_DDNS DDNS SERVER_SETTINGS  0 ", 0)) << line;
+        EXPECT_NE(0u, line.rfind("PHONE_BOOK PHONE_BOOK  0 ", 0)) << line;
+    }
+    ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "r.cli", "-out", "back.profile", "-log", "back.log" }));
+    for (const std::string& line : Lines(ReadWholeFile("back.log"))) {
+        bool ok = line.size() > 4 && line.compare(line.size() - 4, 4, "' Ok") == 0;
+        EXPECT_TRUE(ok || line == "Process completely - Ok") << line;
+    }
+
+    // Five fields where the caller filter holds three: nothing is stored, so the profile carries no row.
+    ASSERT_EQ(0, CliToProfile("CALLER_FILTER FILTER 0 1    2.2.2.2\n", "f.profile"));
+    EXPECT_EQ("Set 'CALLER_FILTER FILTER 0 1 2.2.2.2' Failed\nProcess completely - Failed\n", ReadWholeFile("cli.log"));
+    ASSERT_EQ(0, Quillmere({ "-profile2cli", "t.template", "f.profile", "-out", "f.cli" }));
+    EXPECT_EQ(std::string::npos, ReadWholeFile("f.cli").find("CALLER_FILTER"));
+}
+
 TEST_F(BatchRun, BinaryAndXmlProfilesGiveTheSameCliText)
 {
     ASSERT_EQ(0, CliToProfile("SIP OUTBOUND_PROXY PORT 5070\nNET WAN PPPOE PPPOE_ACCOUNT someone\n", "p.profile"));

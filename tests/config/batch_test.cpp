@@ -1,12 +1,16 @@
 #include "config/batch.h"
 
 #include "config/cli_builtin_tree.h"
+#include "config/cli_tree.h"
 #include "config/cli_value.h"
+#include "config/key_ids.h"
 #include "config/template_pack.h"
 #include "platform/pf_debug.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
+
+#include "cli_fixture.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -263,6 +267,135 @@ TEST_F(BatchCliText, LinesUpTo64KiBAreReadAndALongerOneEndsTheReading)
         for (char ch : log)
             lines += ch == '\n';
         EXPECT_EQ(c.logLines, lines);
+    }
+}
+
+// A row is written only when its text splits back into the very fields it holds, as the reader splits
+// it; every other row is left out with a "Can't write" line. What is written reads back.
+TEST_F(BatchCliText, TableRowsAreWrittenOnlyWhenTheyReadBack)
+{
+    struct Case {
+        const char* quirk;
+        const char* path;            // the option
+        int32_t row;                 // the row or instance written
+        int32_t instance;            // the keys' element that holds it
+        std::vector<int32_t> keys;   // the keys of its fields, in field order
+        std::vector<const char*> fields;
+        const char* written;         // the line written; null: left out
+    } cases[] = {
+        { "a blank inside a field of a blank-separated row: one field too many", "NAT_DDNS DDNS SERVER_SETTINGS", 0,
+          0, { KEY_DdnsServer, KEY_DdnsDomain, KEY_DdnsId, KEY_DdnsPassword, KEY_IpAutoDetect },
+          { "members.example.net", "host.example.net", "John Smith", "pw", "1" }, nullptr },
+        { "a blank inside a field beside an empty one: the fields would shift unseen",
+          "NAT_DDNS DDNS SERVER_SETTINGS", 1, 1,
+          { KEY_DdnsServer, KEY_DdnsDomain, KEY_DdnsId, KEY_DdnsPassword, KEY_IpAutoDetect },
+          { "a", "", "John Smith", "pw", "1" }, nullptr },
+        { "empty fields are two blanks in a row and keep their places", "NAT_DDNS DDNS SERVER_SETTINGS", 2, 2,
+          { KEY_DdnsServer, KEY_DdnsDomain, KEY_DdnsId, KEY_DdnsPassword, KEY_IpAutoDetect },
+          { "", "", "me", "", "0" }, "NAT_DDNS DDNS SERVER_SETTINGS  2   me  0" },
+        { "an empty last field is a blank at the end", "CALLER_FILTER FILTER", 0, 0,
+          { KEY_AclRuleEnable, KEY_AclRuleIp, KEY_AclRuleMask }, { "1", "10.0.0.1", "" },
+          "CALLER_FILTER FILTER  0 1 10.0.0.1 " },
+        { "a field in parentheses that holds \") \" would end early", "PHONE_BOOK PHONE_BOOK", 0, 0,
+          { KEY_PhoneBookName, KEY_PhoneBookAlias, KEY_PhoneBookIp, KEY_PhoneBookPort }, { "a) (b", "", "", "1720" },
+          nullptr },
+        { "a blank inside parentheses travels", "PHONE_BOOK PHONE_BOOK", 1, 1,
+          { KEY_PhoneBookName, KEY_PhoneBookAlias, KEY_PhoneBookIp, KEY_PhoneBookPort },
+          { "John Smith", "", "10.0.0.9", "5060" }, "PHONE_BOOK PHONE_BOOK  1 (John Smith) () (10.0.0.9) (5060)" },
+        { "two blanks in a row inside parentheses would read back as one", "PHONE_BOOK PHONE_BOOK", 2, 2,
+          { KEY_PhoneBookName, KEY_PhoneBookAlias, KEY_PhoneBookIp, KEY_PhoneBookPort },
+          { "John  Smith", "", "", "1720" }, nullptr },
+        { "parentheses that end no field travel", "PHONE_BOOK PHONE_BOOK", 3, 3,
+          { KEY_PhoneBookName, KEY_PhoneBookAlias, KEY_PhoneBookIp, KEY_PhoneBookPort }, { "(x", "f(y)", "", "1720" },
+          "PHONE_BOOK PHONE_BOOK  3 ((x) (f(y)) () (1720)" },
+        { "the digit map's prefix is the field in parentheses", "DIGITMAP DIGITMAP", 5, 5,
+          { KEY_DialingPlanEnable, KEY_DialingPlanPrefix, KEY_DialingPlanLength, KEY_DialingPlanInterface },
+          { "1", "9) (8", "4", "2" }, nullptr },
+        { "a table of one text per row: words read back joined by single blanks", "LONG_CONTROL 2_LEVEL", 3, 43,
+          { KEY_LongDistanceControl }, { "00 86" }, "LONG_CONTROL 2_LEVEL  3 00 86" },
+        { "... so two blanks in a row would read back as one", "LONG_CONTROL 2_LEVEL", 4, 44,
+          { KEY_LongDistanceControl }, { "00  87" }, nullptr },
+        { "an option of one text that begins with a blank", "SIP COUNTRY COUNTRY_CODE", 0, 0,
+          { KEY_CountryCode, KEY_CountryCodeStr }, { "0", " 1" }, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quirk);
+        ConfigTreeNode* node = FindOption(c.path);
+        ASSERT_NE(nullptr, node);
+        for (size_t f = 0; f < c.keys.size(); f++)
+            ASSERT_EQ(1, cli_set_key_text(c.keys[f], c.instance, c.fields[f])) << c.fields[f];
+        node->handler(CLI_OP_SELECT, node, 1, g_batchDoc.keyFlags);
+
+        char* text = nullptr;
+        size_t size = 0;
+        FILE* out = open_memstream(&text, &size);
+        ASSERT_NE(nullptr, out);
+        trace.clear();
+        Batch_WriteKeyValues(node, out);
+        fclose(out);
+        std::string written(text, size);
+        free(text);
+
+        std::string head = Batch_NodePath(node) + " " + (node->count >= 2 ? std::to_string(c.row) + " " : "");
+        std::string line;
+        for (size_t at = 0; at < written.size(); at = written.find('\n', at) + 1) {
+            if (written.compare(at, head.size(), head) == 0)
+                line = written.substr(at, written.find('\n', at) - at);
+        }
+        std::string leftOut = "Can't write '" + Batch_NodePath(node) +
+                              (node->count >= 2 ? std::to_string(c.row) + " " : "") + "********' Value\n";
+        bool reported = false;
+        for (const std::string& t : trace)
+            reported = reported || t == leftOut;
+        if (c.written == nullptr) {
+            EXPECT_EQ("", line);
+            EXPECT_TRUE(reported) << leftOut;
+            continue;
+        }
+        EXPECT_EQ(c.written, line);
+        EXPECT_FALSE(reported);
+
+        // Read back over the keys' defaults, the line gives the row its fields again.
+        for (int32_t key : c.keys)
+            cli_key_restore(key, c.instance);
+        std::string log, reason;
+        ASSERT_TRUE(Apply(line + "\n", &log, &reason));
+        EXPECT_EQ("' Ok\n", log.substr(log.size() - 5)) << log;
+        for (size_t f = 0; f < c.keys.size(); f++)
+            EXPECT_STREQ(c.fields[f], cli_key_text(c.keys[f], c.instance));
+    }
+}
+
+// A row line that gives the row more fields than it holds fails and stores nothing, also where the
+// line is read again as written for its empty fields; none is dropped unseen.
+TEST_F(BatchCliText, RowLinesWithFieldsTooManyFail)
+{
+    struct Case {
+        const char* line;
+        const char* logged;
+        const char* ip;   // what row 0 then holds
+        const char* mask;
+    } cases[] = {
+        // Too few fields with single blanks, five when every blank ends a field.
+        { "CALLER_FILTER FILTER 0 1    2.2.2.2", "Set 'CALLER_FILTER FILTER 0 1 2.2.2.2' Failed", "", "" },
+        // Blanks at the end of a row short of a field are empty fields too: here two of them.
+        { "CALLER_FILTER FILTER 0 1 10.0.0.1  ", "Set 'CALLER_FILTER FILTER 0 1 10.0.0.1' Failed", "", "" },
+        { "CALLER_FILTER FILTER 0 1 10.0.0.1 255.0.0.0 x", "Set 'CALLER_FILTER FILTER 0 1 10.0.0.1 255.0.0.0 x' Failed",
+          "", "" },
+        // One empty field in its place, and blanks after a whole row: read as they are meant.
+        { "CALLER_FILTER FILTER 0 1  255.0.0.0", "Set 'CALLER_FILTER FILTER 0 1 255.0.0.0' Ok", "", "255.0.0.0" },
+        { "CALLER_FILTER FILTER 0 1 10.0.0.1 255.0.0.0   ", "Set 'CALLER_FILTER FILTER 0 1 10.0.0.1 255.0.0.0' Ok",
+          "10.0.0.1", "255.0.0.0" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        cli_key_restore(KEY_AclRuleIp, 0);
+        cli_key_restore(KEY_AclRuleMask, 0);
+        std::string log, reason;
+        ASSERT_TRUE(Apply(std::string(c.line) + "\n", &log, &reason));
+        EXPECT_EQ(std::string(c.logged) + "\n", log);
+        EXPECT_STREQ(c.ip, cli_key_text(KEY_AclRuleIp, 0));
+        EXPECT_STREQ(c.mask, cli_key_text(KEY_AclRuleMask, 0));
     }
 }
 

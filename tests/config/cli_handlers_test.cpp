@@ -501,6 +501,13 @@ TEST_F(HandlerTest, VirtualServerRowsAreWholeOrNothing)
     g_cliArgc = 7;
     g_cliFirstValueArg = 1;
     EXPECT_EQ("1:100 200 100 200 2 10.0.0.1", Set(n, 3, "ignored"));
+    // An argument more than the row holds refuses the row rather than being dropped.
+    char a7[] = "x";
+    char* longer[] = {a0, a1, a2, a3, a4, a5, a6, a7};
+    g_cliArgv = longer;
+    g_cliArgc = 8;
+    EXPECT_EQ(Err(10031), Set(n, 4, "ignored"));
+    EXPECT_EQ(before, Get(n, 4));
 }
 
 TEST_F(HandlerTest, FloodRangesDependOnTheRow)
