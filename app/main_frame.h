@@ -116,6 +116,8 @@ public:
     // Reads the controls back and writes the path as a file of that kind (a FileKind of core/file_name.h);
     // on failure errno says why (0 when the writer gave no reason).
     bool WriteFileAs(const std::string& path, int kind);
+    // Writes the document as it is, without reading the pages back; otherwise as WriteFileAs.
+    bool WriteDocument(const std::string& path, int kind);
     // Reads the controls back, then applies a profile to the open template.
     bool ImportProfile();
 
