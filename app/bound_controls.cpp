@@ -347,6 +347,9 @@ bool C_VantrelSpinCtrl::Differs()
 // ---------------------------------------------------------------------------------------------------
 // Check box
 
+const char ITEM_TABLE_ROWS_HINT[] = "The rows of this table are not edited here: they come from CLI text "
+                                    "(-cli2profile) or from a profile, opened or imported.";
+
 C_VantrelCheckBox::C_VantrelCheckBox() : m_isValueBox(0)
 {
     m_item.m_kind = ITEM_CHECK;
@@ -360,13 +363,20 @@ C_VantrelCheckBox::C_VantrelCheckBox(C_VantrelFrame* owner, ConfigTreeNode* node
       m_isValueBox(isValueBox ? 1 : 0)
 {
     m_item = C_VantrelItem(owner, node);
+    bool table = isValueBox && node != nullptr && IsTableNode(node);
     if (isValueBox) {
         bool state = node != nullptr && FirstValue(node) != 0;
         SetValue(state);
         m_item.m_boolValue = state ? 1 : 0;
     }
+    if (table)
+        m_item.m_tooltip += std::string(m_item.m_tooltip.empty() ? "" : "\n") + ITEM_TABLE_ROWS_HINT;
     SetUpItem(ITEM_CHECK, id, isValueBox);
     BindStatusEvents();
+    // A table's value box stands for no value of its own, so it is shown as an editor that cannot edit;
+    // the selection box beside it still selects the table.
+    if (table)
+        Disable();
 }
 
 C_VantrelCheckBox::~C_VantrelCheckBox() = default;

@@ -163,8 +163,13 @@ private:
     wxDECLARE_DYNAMIC_CLASS(C_VantrelSpinCtrl);
 };
 
+// The line a table's value box adds to its tooltip: where the table's rows come from.
+extern const char ITEM_TABLE_ROWS_HINT[];
+
 // A check box: a node's selection box, or (isValueBox) its value box, the node's editor, ticked when
-// the node's value of instance 0 reads as a non-zero number.
+// the node's value of instance 0 reads as a non-zero number. The value box of a table whose rows its
+// handler owns is disabled (its rows are not edited in the pages), with ITEM_TABLE_ROWS_HINT in its
+// tooltip.
 class C_VantrelCheckBox : public C_BoundControl<wxCheckBox> {
 public:
     C_VantrelCheckBox();

@@ -10,11 +10,13 @@
 #include "widgets/log_grid.h"
 #include "widgets/tftp_log_frame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
+#include <wx/toolbar.h>
 
 // ---------------------------------------------------------------------------------------------------
 // Globals
@@ -74,6 +76,7 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
 
     wxSplitterWindow* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                                       wxSP_3D, "splitter");
+    m_splitter = splitter;
     Gui_SetLayout(splitter, this, 0, 0, 0, 0, 0);
     m_notebook = new wxNotebook(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
     m_notebook->SetAutoLayout(true);
@@ -87,6 +90,7 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
     splitter->SplitVertically(m_notebook, m_console, MAIN_SASH_POSITION);
 
     SetAutoLayout(true);
+    SetLeastSize();
     Centre(wxBOTH);
     Maximize(true);
     Show(true);
@@ -134,6 +138,8 @@ void C_VantrelFrame::Init()
     m_console = nullptr;
     m_tftpLog = nullptr;
     m_toolBar = nullptr;
+    m_splitter = nullptr;
+    m_leastClient = wxSize(0, 0);
     g_mainFrame = this;
     Console_SetTarget(this);
     SetTimeFormat(MAIN_TIME_PREFIX);
@@ -147,6 +153,34 @@ wxStatusBar* C_VantrelFrame::OnCreateStatusBar(int number, long style, wxWindowI
     wxStatusBar* line = new C_VantrelStatusLine(this, id, style, name);
     line->SetFieldsCount(number);
     return line;
+}
+
+void C_VantrelFrame::SetLeastSize()
+{
+    if (m_splitter == nullptr || m_notebook == nullptr || m_console == nullptr)
+        return;
+    // The notebook's tab strip is measured while it has no page: with pages its best size is theirs.
+    int width = 2 * MAIN_PANE_MIN_SIZE + m_splitter->GetSashSize();
+    int height = m_notebook->GetBestSize().GetHeight() + MAIN_MIN_ROWS * m_console->GetDefaultRowSize();
+    m_leastClient = wxSize(width, height);
+    // The frame's size beyond its client area is the menu bar, the toolbar and the status line.
+    wxSize least = ClientToWindowSize(m_leastClient);
+    if (m_toolBar != nullptr)
+        least.x = std::max(least.x, m_toolBar->GetBestSize().GetWidth());
+    SetMinSize(least);
+}
+
+void C_VantrelFrame::OnSize(wxSizeEvent& event)
+{
+    // A window manager keeps the window at its minimum size. Without one, or before it steps in, the
+    // window can be made smaller for a moment; the panes then keep the smallest size and are cut off at
+    // the window's edge, where the toolkit would refuse to lay out a notebook squeezed below its tabs.
+    wxSize client = GetClientSize();
+    if (m_splitter == nullptr || (client.x >= m_leastClient.x && client.y >= m_leastClient.y)) {
+        event.Skip(); // the layout constraints fill the client area with the splitter
+        return;
+    }
+    m_splitter->SetSize(0, 0, std::max(client.x, m_leastClient.x), std::max(client.y, m_leastClient.y));
 }
 
 void C_VantrelFrame::OutputLine(const char* line)

@@ -22,6 +22,8 @@ class wxCommandEvent;
 struct ConfigTreeNode;
 class wxNotebook;
 class wxStatusBar;
+class wxSizeEvent;
+class wxSplitterWindow;
 class wxToolBar;
 
 #define DEFAULT_TEMPLATE_FILE "default.template"
@@ -32,6 +34,7 @@ enum {
     MAIN_SASH_POSITION = 400, // the notebook's width beside the console at the start
     MAIN_PANE_MIN_SIZE = 200, // neither the notebook nor the console is ever narrower, however small the
                               // window was made
+    MAIN_MIN_ROWS = 4,        // console rows the smallest window still shows below the notebook's tabs
     MAIN_TOOL_SIZE = 32       // tool pictures are 32 x 32
 };
 
@@ -58,6 +61,8 @@ public:
     void OutputLine(const char* line) override;
     // The status line, whose texts are painted with the rest of the window.
     wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
+    // Fits the panes to the window, never below the smallest client area (m_leastClient).
+    void OnSize(wxSizeEvent& event);
 
     // --- menus, tools and their routing, made from the command table (main_frame_commands.cpp) ---
     void BuildMenuBar();
@@ -111,6 +116,8 @@ public:
     // Reads the controls back and writes the path as a file of that kind (a FileKind of core/file_name.h);
     // on failure errno says why (0 when the writer gave no reason).
     bool WriteFileAs(const std::string& path, int kind);
+    // Writes the document as it is, without reading the pages back; otherwise as WriteFileAs.
+    bool WriteDocument(const std::string& path, int kind);
     // Reads the controls back, then applies a profile to the open template.
     bool ImportProfile();
 
@@ -160,8 +167,14 @@ public:
     C_LogGrid* m_console;       // the console view (right pane)
     C_TftpLogFrame* m_tftpLog;  // the transfer-log window, made hidden
     wxToolBar* m_toolBar;       // null when it could not be made
+    wxSplitterWindow* m_splitter; // holds the notebook and the console, filling the client area
+    wxSize m_leastClient;       // the smallest client area: both panes at their minimum width, the
+                                // notebook's tabs and MAIN_MIN_ROWS console rows; the window's minimum
+                                // size is this with the menu bar, toolbar and status line
 
 private:
+    // Sets m_leastClient and the window's minimum size from the bars, panes and rows as made.
+    void SetLeastSize();
     // The menu shows the switches as they now are; with a template open, the pages are read back and
     // rebuilt.
     void RebuildAfterReadBack();

@@ -350,8 +350,9 @@ bool C_VantrelFrame::SaveAsDialog(const wxString& name, bool xml)
             return false;
         }
     }
+    // The pages are read back once, before the question and the write: each refused value is one line.
+    UpdateDataFromControls();
     if (fileKind != FILE_KIND_TEMPLATE) {
-        UpdateDataFromControls();
         int32_t count = 0;
         int32_t largest = 0;
         PackDocument_ProfileSize(&m_doc, &count, &largest);
@@ -361,7 +362,7 @@ bool C_VantrelFrame::SaveAsDialog(const wxString& name, bool xml)
             return false;
         }
     }
-    if (!m_loaded || !WriteFileAs(path, fileKind)) {
+    if (!m_loaded || !WriteDocument(path, fileKind)) {
         const char* why = errno != 0 ? strerror(errno) : "the file cannot be written";
         Console_PrintfTimestamped("File[$y%s$<] saved $R$yfailed$<$[: %s\n", Literal(path).c_str(),
                                   Literal(why).c_str());
@@ -396,6 +397,13 @@ bool C_VantrelFrame::WriteFileAs(const std::string& path, int kind)
     if (!CanWrite())
         return false;
     UpdateDataFromControls();
+    return WriteDocument(path, kind);
+}
+
+bool C_VantrelFrame::WriteDocument(const std::string& path, int kind)
+{
+    if (!CanWrite())
+        return false;
     errno = 0; // the writers leave the reason of a failure here
     if (kind == FILE_KIND_TEMPLATE)
         return PackDocument_WriteTemplateWithFlags(&m_doc, path.c_str());

@@ -244,15 +244,21 @@ int Pf_SocketRecvFrom(PfSocket s, void* buffer, int size, struct sockaddr_in* fr
 {
     if (buffer == nullptr || size < 0)
         return FailWith(EINVAL);
+    // On a datagram socket MSG_TRUNC makes the answer the datagram's real length, so that one too long
+    // for the buffer is told apart; on a stream it would read the bytes and throw them away.
+    int type = 0;
+    socklen_t typeLen = sizeof(type);
+    if (getsockopt(s, SOL_SOCKET, SO_TYPE, &type, &typeLen) != 0)
+        return FailWithErrno();
+    int flags = type == SOCK_DGRAM ? MSG_TRUNC : 0;
     struct sockaddr_in sender;
     socklen_t len = sizeof(sender);
     memset(&sender, 0, sizeof(sender));
-    ssize_t n = recvfrom(s, buffer, (size_t)size, MSG_TRUNC, reinterpret_cast<struct sockaddr*>(&sender), &len);
+    ssize_t n = recvfrom(s, buffer, (size_t)size, flags, reinterpret_cast<struct sockaddr*>(&sender), &len);
     if (n < 0)
         return FailWithErrno();
     if (from != nullptr)
         *from = sender;
-    // With MSG_TRUNC the answer is the datagram's real length: a longer one did not fit.
     if (n > size)
         return FailWith(PF_SOCKERR_MSGSIZE);
     return (int)n;

@@ -78,7 +78,8 @@ int Pf_SocketSend(PfSocket s, const void* data, int length);
 int Pf_SocketRecv(PfSocket s, void* buffer, int size, int peek);
 int Pf_SocketSendTo(PfSocket s, const void* data, int length, const struct sockaddr_in* to);
 // Receives one datagram; from may be null. A datagram longer than size is consumed and answers -1
-// with last error PF_SOCKERR_MSGSIZE.
+// with last error PF_SOCKERR_MSGSIZE. On a stream socket it is a plain receive of up to size bytes (the
+// rest stays for the next receive); a stream names no sender, so from is zeroed.
 int Pf_SocketRecvFrom(PfSocket s, void* buffer, int size, struct sockaddr_in* from);
 
 // Address conversions -------------------------------------------------------------------------------

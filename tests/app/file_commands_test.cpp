@@ -502,6 +502,46 @@ TEST_F(FileCommandsTest, AnExportWithNothingSelectedAsksFirst)
     EXPECT_EQ("QZPR", Head("empty.profile", 4));
 }
 
+// Every command reads the pages back once, so each value it refuses is one console line, however many
+// questions come before the write.
+TEST_F(FileCommandsTest, EachCommandReportsARefusedValueOnce)
+{
+    const char* const port = "/NET/WAN/LISTEN_PORT";
+    const std::string refused = std::string("$r") + port + "$< [6x] refused: ";
+    OpenDefault();
+    const struct {
+        int command;
+        const char* chosen; // the chooser's answer; null: the command opens no chooser
+        bool tick;          // the option is selected first
+        int answer;         // the answer to the box the command asks; 0: no box
+    } cases[] = {
+        { CMD_EXPORT_PROFILE, "r.profile", false, wxID_YES }, // read back before the question, not again
+        { CMD_EXPORT_PROFILE_XML, "r.xml", true, 0 },         // an option selected: no question
+        { CMD_SAVE_TEMPLATE, "r.template", false, 0 },        // the whole template, selection and all
+        { CMD_IMPORT_PROFILE, "r.profile", false, 0 },        // read back before the profile is applied
+        { CMD_ALIAS_NAMES, nullptr, false, 0 },               // a view switch rebuilds the pages
+        { CMD_UNCHECK_ALL, nullptr, false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        // Rebuilt pages show the stored value again: the text is typed anew for every command.
+        ASSERT_NE(nullptr, Text(port));
+        Box(port)->SetValue(c.tick);
+        Text(port)->SetValue("6x");
+        ModalScript script;
+        if (c.answer != 0)
+            script.Answer(c.answer);
+        ScriptedChooser chooser;
+        if (c.chosen != nullptr)
+            chooser.Choose(c.chosen);
+        console->ClearLines();
+        Run(c.command);
+        EXPECT_EQ(c.answer != 0 ? 1u : 0u, script.seen.size());
+        EXPECT_EQ(1, CountStarting(refused));
+        EXPECT_EQ(1, m_frame->m_refusals);
+    }
+}
+
 // Open and Import offer every kind they take and an "all files" entry; the profile choosers start in
 // AppCfgProfileDir, or in the working directory while it does not exist; Open starts in the working
 // directory, where the default template is.

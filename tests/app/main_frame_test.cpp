@@ -161,22 +161,53 @@ TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
     Close();
 }
 
-// A window made very small and grown again keeps its pages in sight: the divider never goes below the
-// notebook pane's minimum, where it would otherwise stay (at a few pixels) once the window is restored.
-TEST_F(MainFrameTest, TheNotebookPaneSurvivesAWindowMadeVerySmall)
+// The window is never made smaller than the toolbar, both panes at their minimum width beside each
+// other, the status line and a few console rows need. Grown again, it keeps its pages in sight: the
+// divider never goes below the notebook pane's minimum, where it would otherwise stay.
+TEST_F(MainFrameTest, AWindowMadeVerySmallKeepsItsMinimumSize)
 {
     C_VantrelFrame* frame = Open();
     Gui_ProcessEvents();
     wxSplitterWindow* splitter = wxDynamicCast(frame->m_notebook->GetParent(), wxSplitterWindow);
     ASSERT_NE(nullptr, splitter);
+    ASSERT_NE(nullptr, frame->GetToolBar());
     frame->SetSize(150, 120);
     Gui_ProcessEvents();
-    ASSERT_LT(splitter->GetSize().GetWidth(), MAIN_PANE_MIN_SIZE);
+    EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
+    EXPECT_GE(frame->GetSize().GetWidth(), frame->GetToolBar()->GetBestSize().GetWidth());
+    EXPECT_EQ(wxRect(frame->GetClientSize()), splitter->GetRect());
+    EXPECT_GE(frame->m_notebook->GetSize().GetWidth(), MAIN_PANE_MIN_SIZE);
+    EXPECT_GE(frame->m_console->GetSize().GetWidth(), MAIN_PANE_MIN_SIZE);
+    EXPECT_GE(frame->m_console->GetSize().GetHeight(), MAIN_MIN_ROWS * frame->m_console->GetDefaultRowSize());
+    EXPECT_TRUE(frame->GetStatusBar()->IsShown());
     frame->SetSize(800, 600);
     Gui_ProcessEvents();
     EXPECT_GE(splitter->GetSashPosition(), MAIN_PANE_MIN_SIZE);
     EXPECT_GE(frame->m_notebook->GetSize().GetWidth(), MAIN_PANE_MIN_SIZE - splitter->GetSashSize());
     EXPECT_GE(frame->m_console->GetSize().GetWidth(), MAIN_PANE_MIN_SIZE - splitter->GetSashSize());
+    Close();
+}
+
+// Without a window manager nothing holds the window at its minimum: the display gives it any size asked
+// for, for a moment. The panes then keep the smallest area and are cut off at the window's edge, rather
+// than being squeezed below what the toolkit can lay out.
+TEST_F(MainFrameTest, PanesKeepTheirLeastSizeInAWindowMadeSmallerStill)
+{
+    C_VantrelFrame* frame = Open();
+    Gui_ProcessEvents();
+    wxSplitterWindow* splitter = wxDynamicCast(frame->m_notebook->GetParent(), wxSplitterWindow);
+    ASSERT_NE(nullptr, splitter);
+    wxSize least = frame->WindowToClientSize(frame->GetMinSize());
+    frame->SetMinSize(wxDefaultSize); // what a display without a window manager does
+    frame->SetSize(150, 120);
+    Gui_ProcessEvents();
+    ASSERT_LT(frame->GetClientSize().GetWidth(), least.GetWidth());
+    EXPECT_EQ(least, splitter->GetSize());
+    EXPECT_GE(frame->m_notebook->GetSize().GetWidth(), MAIN_PANE_MIN_SIZE - splitter->GetSashSize());
+    EXPECT_GE(frame->m_console->GetSize().GetHeight(), MAIN_MIN_ROWS * frame->m_console->GetDefaultRowSize());
+    frame->SetSize(800, 600);
+    Gui_ProcessEvents();
+    EXPECT_EQ(wxRect(frame->GetClientSize()), splitter->GetRect());
     Close();
 }
 

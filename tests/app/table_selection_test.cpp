@@ -6,6 +6,7 @@
 #include "core/file_io.h"
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 namespace {
@@ -135,4 +136,39 @@ TEST_F(TableSelectionTest, AProfileThatCarriesATableShowsItTicked)
     ASSERT_TRUE(m_frame->ImportProfile());
     EXPECT_TRUE(Box(OPT_DIGITMAP)->GetValue());
     EXPECT_EQ("1 (99) 4 2", Value(OPT_DIGITMAP, 0));
+}
+
+// A table's rows are not edited in the pages, and its value box shows it: disabled, with a tooltip that
+// says where the rows come from. Every other value box stays enabled, and so does the selection box of
+// every option, a table's included.
+TEST_F(TableSelectionTest, ATableValueBoxIsShownAsOneThatCannotEdit)
+{
+    OpenDefault();
+    for (const char* path : { OPT_DIGITMAP, "/PHONE_BOOK/PHONE_BOOK", OPT_FILTER, OPT_DIAL_TONE }) {
+        C_VantrelCheckBox* value = dynamic_cast<C_VantrelCheckBox*>(EditorOf(Node(path)));
+        ASSERT_NE(nullptr, value) << path;
+        EXPECT_FALSE(value->IsEnabled()) << path;
+        EXPECT_NE(wxNOT_FOUND, value->GetToolTipText().Find(Text_ToWx(ITEM_TABLE_ROWS_HINT))) << path;
+        EXPECT_TRUE(Box(path)->IsEnabled()) << path;
+    }
+    std::function<void(ConfigTreeNode*)> visit = [&](ConfigTreeNode* node) {
+        C_VantrelCheckBox* value = dynamic_cast<C_VantrelCheckBox*>(EditorOf(node));
+        if (value != nullptr && value->m_isValueBox != 0) {
+            bool table = node->valueType == KEYTYPE_NONE;
+            EXPECT_EQ(!table, value->IsEnabled()) << Page_GetItemPath(node);
+            EXPECT_EQ(table, value->GetToolTipText().Find(Text_ToWx(ITEM_TABLE_ROWS_HINT)) != wxNOT_FOUND)
+                << Page_GetItemPath(node);
+        }
+        if (BoxOf(node) != nullptr) {
+            EXPECT_TRUE(BoxOf(node)->IsEnabled()) << Page_GetItemPath(node);
+        }
+        for (int i = 0; i < PtrArray_Count(&node->children); i++)
+            visit(static_cast<ConfigTreeNode*>(PtrArray_Get(&node->children, i)));
+    };
+    visit(g_cliRoot);
+
+    // The selection box beside a disabled value box selects its table.
+    Click(Box(OPT_FILTER), true);
+    m_frame->UpdateDataFromControls();
+    EXPECT_TRUE(PackDocument_NodeSelected(&m_frame->m_doc, Node(OPT_FILTER)));
 }

@@ -91,6 +91,36 @@ TEST(NetSocketTcp, PeerCloseEndsThePumpWithoutSigpipe)
     SUCCEED();
 }
 
+// A receive that also answers the sender reads a stream as it reads datagrams: the bytes land in the
+// buffer and are gone from the stream. One longer than the buffer is no truncated datagram: the rest stays
+// for the next receive.
+TEST(NetSocketTcp, RecvFromReadsTheBytesOfAStream)
+{
+    PRIVATE_NET_OR_SKIP();
+    TcpPair p;
+    ASSERT_TRUE(p.Open());
+    ASSERT_EQ(5, NetSocket_Send(&p.client, "hello", 5));
+    ASSERT_EQ(1, NetSocket_WaitReadable(&p.server, 1, 0));
+    char buf[8];
+    memset(buf, 0, sizeof buf);
+    struct sockaddr_in from;
+    EXPECT_EQ(3, NetSocket_RecvFrom(&p.server, &from, buf, 3));
+    EXPECT_EQ(0, memcmp(buf, "hel", 3));
+    EXPECT_EQ(3u, p.server.bytesReceived);
+    memset(buf, 0, sizeof buf);
+    ASSERT_EQ(1, NetSocket_WaitReadable(&p.server, 1, 0));
+    EXPECT_EQ(2, NetSocket_Recv(&p.server, buf, sizeof buf));
+    EXPECT_EQ(0, memcmp(buf, "lo", 2));
+    EXPECT_EQ(5u, p.server.bytesReceived);
+    EXPECT_EQ(0, NetSocket_WaitReadable(&p.server, 0, 0)); // nothing more in the stream
+
+    ASSERT_EQ(5, NetSocket_Send(&p.server, "world", 5));
+    ASSERT_EQ(1, NetSocket_WaitReadable(&p.client, 1, 0));
+    memset(buf, 0, sizeof buf);
+    EXPECT_EQ(5, NetSocket_RecvFrom(&p.client, nullptr, buf, sizeof buf));
+    EXPECT_EQ(0, memcmp(buf, "world", 5));
+}
+
 TEST(NetSocketTcp, NonBlockingConnectCompletesOnceWritable)
 {
     PRIVATE_NET_OR_SKIP();

@@ -4,10 +4,11 @@
 Starts the program the operator starts (`quillmere` without arguments) on a virtual X display of its
 own, in a scratch working directory holding a default template, and drives it by keyboard through
 xdotool as an operator would: menus by their mnemonics, the toolkit's own file chooser by ctrl+L and a
-typed path. It opens the default template, ticks and edits two options, switches a view, exports a
-binary and an XML profile, saves the template in place, edits again and closes the window, answering
-the question whether to save. The files written are then read with the batch converter, and the
-editor's error output must hold no failed assertion, no toolkit warning and no sanitizer report.
+typed path. It makes the window smaller than its minimum and restores it, opens the default template
+and does so again, ticks and edits two options, switches a view, exports a binary and an XML profile,
+saves the template in place, edits again and closes the window, answering the question whether to
+save. The files written are then read with the batch converter, and the editor's error output must hold
+no failed assertion, no toolkit warning and no sanitizer report.
 
 Every wait polls with a deadline; the editor and the display are ended whatever happens. On failure a
 picture of the screen is kept in the output folder beside the editor's error output.
@@ -45,6 +46,14 @@ WAIT_SECONDS = 30     # for a window, a file or the end of the editor
 START_SECONDS = 60    # for the first window (a sanitizer build starts slowly)
 SETTLED_LOOKS = 3     # a window that looked the same this many more times (0.1 s apart) has settled
 DISPLAY_ATTEMPTS = 3  # virtual displays tried when the editor cannot reach the one that answered
+# Sizes the window is made, each below the editor's minimum: lower than the toolbar, the status line and
+# a few rows need; and narrower than the two panes beside each other as well. There is no window manager
+# on the display, so nothing but the editor itself keeps its minimum (a window manager would never let
+# the window become smaller; the display gives it the size asked for, and the editor asks for its
+# minimum back). None is narrower than the menu bar: the toolkit lays out its own menu bar at whatever
+# size the display gives, before the editor can ask for more, and one narrower than its menus is a
+# toolkit warning that no window manager lets happen.
+TOO_SMALL = ((600, 150), (360, 100))
 
 
 class Failure(Exception):
@@ -318,6 +327,15 @@ class Desktop:
         self.keys("Return")
         self.gone(chooser, "the chooser \"%s\"" % title)
 
+    def geometry(self, window):
+        """The window's size as the display has it: (width, height)."""
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        fields = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(fields["WIDTH"]), int(fields["HEIGHT"])
+
+    def resize(self, window, width, height):
+        self.xdotool("windowsize", window, str(width), str(height))
+
     def close_window(self, window):
         """What a window manager does for the close button: the window is asked to close itself."""
         with WindowProtocols(self.display) as x:
@@ -405,6 +423,27 @@ def expect_values(what, values, expected):
             raise Failure("%s: %s is %r, expected %r" % (what, option, values.get(option), value))
 
 
+def shrink_and_restore(desktop, main):
+    """Makes the window smaller than its minimum and gives it its size back. Each time the editor must
+    take its minimum size back and stay responsive, and its error output must stay clean (the toolkit
+    warns there about any part of the window laid out below the size it needs)."""
+    size = desktop.geometry(main)
+    for width, height in TOO_SMALL:
+        desktop.resize(main, width, height)
+
+        def kept_minimum():
+            now = desktop.geometry(main)
+            return now != (width, height) and now[0] >= width and now[1] >= height
+        desktop.wait("window back at its minimum size after %dx%d" % (width, height), kept_minimum)
+        desktop.responsive(main)
+        desktop.check_no_stranger()
+    desktop.resize(main, *size)
+    desktop.wait("window at %dx%d again" % size, lambda: desktop.geometry(main) == size)
+    desktop.responsive(main)
+    desktop.settle(main)
+    desktop.check_no_stranger()
+
+
 def edit_option(desktop, tabs, value, tick):
     """From the keyboard focus, Tab to an option's selection box, tick it when asked, Tab into its
     field and replace the text."""
@@ -430,6 +469,10 @@ def run(args, display, work):
     names = os.path.join(work, "names.txt")
     try:
         main = desktop.window(MAIN_TITLE, START_SECONDS)
+        desktop.responsive(main)
+
+        # The window keeps its minimum size, empty and with pages.
+        shrink_and_restore(desktop, main)
 
         # Open the default template: the pages appear (and "names.txt" with them).
         desktop.menu(main, "f", "o")
@@ -437,6 +480,7 @@ def run(args, display, work):
         desktop.wait("pages", lambda: os.path.exists(names))
         desktop.responsive(main)
         desktop.settle(main)
+        shrink_and_restore(desktop, main)
 
         # Tick and edit two options of the first page; the keyboard starts at the page's top row.
         # NET: [Page Select All] > WAN > CURRENT_IP [field] > LISTEN_PORT [field] > RTP_PORT [field]
