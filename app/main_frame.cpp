@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <gtk/gtk.h>
 #include <string>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
@@ -91,6 +92,7 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
 
     SetAutoLayout(true);
     SetLeastSize();
+    HoldMinimumSize();
     Centre(wxBOTH);
     Maximize(true);
     Show(true);
@@ -168,6 +170,40 @@ void C_VantrelFrame::SetLeastSize()
     if (m_toolBar != nullptr)
         least.x = std::max(least.x, m_toolBar->GetBestSize().GetWidth());
     SetMinSize(least);
+}
+
+// Without a window manager nothing holds a window to its minimum size: the display may give it any
+// size, and the toolkit would lay out its menu bar and boxes below their own minimum at the next
+// layout, before any size event reaches the window. A size below the smallest one the window and the
+// toolkit allow is kept from the toolkit, and the window is asked back to that smallest size, which the
+// toolkit then lays out as usual. The toolkit's own requests never go below the window's size hints,
+// so what is kept from it is only what came from outside.
+static gboolean HoldToMinimum(GtkWidget* widget, GdkEventConfigure* event, gpointer frame)
+{
+    GtkRequisition least;
+    gtk_widget_get_preferred_size(widget, &least, nullptr);
+    wxSize own = static_cast<C_VantrelFrame*>(frame)->LeastContentSize();
+    int width = std::max({ event->width, least.width, own.x });
+    int height = std::max({ event->height, least.height, own.y });
+    if (width == event->width && height == event->height)
+        return FALSE;
+    // Asked of the display itself: the toolkit's own request may be one it thinks it has made already.
+    gdk_window_resize(event->window, width, height);
+    return TRUE;
+}
+
+void C_VantrelFrame::HoldMinimumSize()
+{
+    if (GetHandle() != nullptr)
+        g_signal_connect(GetHandle(), "configure-event", G_CALLBACK(HoldToMinimum), this);
+}
+
+wxSize C_VantrelFrame::LeastContentSize() const
+{
+    // The toolkit's sizes leave out the frame that a window manager draws around the window.
+    wxSize least = GetMinSize();
+    return wxSize(std::max(0, least.x - m_decorSize.left - m_decorSize.right),
+                  std::max(0, least.y - m_decorSize.top - m_decorSize.bottom));
 }
 
 void C_VantrelFrame::OnSize(wxSizeEvent& event)

@@ -63,6 +63,8 @@ public:
     wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
     // Fits the panes to the window, never below the smallest client area (m_leastClient).
     void OnSize(wxSizeEvent& event);
+    // The smallest size of the window's own area (its minimum size less a window manager's frame).
+    wxSize LeastContentSize() const;
 
     // --- menus, tools and their routing, made from the command table (main_frame_commands.cpp) ---
     void BuildMenuBar();
@@ -175,6 +177,8 @@ public:
 private:
     // Sets m_leastClient and the window's minimum size from the bars, panes and rows as made.
     void SetLeastSize();
+    // Holds the window at its minimum size where no window manager does.
+    void HoldMinimumSize();
     // The menu shows the switches as they now are; with a template open, the pages are read back and
     // rebuilt.
     void RebuildAfterReadBack();

@@ -7,6 +7,7 @@ PACKAGES=(
   g++ make cmake pkg-config
   libgtest-dev googletest
   libwxgtk3.2-dev
+  libgtk-3-dev   # the main window holds its minimum size through the toolkit under wx
   xvfb xauth fonts-dejavu-core
   tzdata
   dnsmasq-base iproute2 util-linux

@@ -47,13 +47,11 @@ START_SECONDS = 60    # for the first window (a sanitizer build starts slowly)
 SETTLED_LOOKS = 3     # a window that looked the same this many more times (0.1 s apart) has settled
 DISPLAY_ATTEMPTS = 3  # virtual displays tried when the editor cannot reach the one that answered
 # Sizes the window is made, each below the editor's minimum: lower than the toolbar, the status line and
-# a few rows need; and narrower than the two panes beside each other as well. There is no window manager
-# on the display, so nothing but the editor itself keeps its minimum (a window manager would never let
-# the window become smaller; the display gives it the size asked for, and the editor asks for its
-# minimum back). None is narrower than the menu bar: the toolkit lays out its own menu bar at whatever
-# size the display gives, before the editor can ask for more, and one narrower than its menus is a
-# toolkit warning that no window manager lets happen.
-TOO_SMALL = ((600, 150), (360, 100))
+# a few rows need; narrower than the two panes beside each other; and narrower than the menu bar too.
+# There is no window manager on the display, so nothing but the editor itself keeps its minimum (a window
+# manager would never let the window become smaller; the display gives it the size asked for, and the
+# editor keeps that size from the toolkit and asks for its minimum back).
+TOO_SMALL = ((600, 150), (360, 100), (100, 60))
 
 
 class Failure(Exception):
