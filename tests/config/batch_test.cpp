@@ -161,11 +161,14 @@ protected:
     }
 };
 
-TEST_F(BatchCliText, EveryWordAfterAPasswordIsMaskedInTheLogAndTheTrace)
+// Nothing that may be a value reaches the log or the trace after a secret option's name, whatever
+// stands between them; the SNMP communities and the transit-call PINs are secrets as passwords are.
+TEST_F(BatchCliText, NoSecretReachesTheLogOrTheTrace)
 {
     struct Case {
         const char* line;
-        const char* shown; // the "Set" line of the log and the trace
+        const char* shown;  // the log's line
+        bool traced = true; // "Set" lines go to the trace as well, "Can't find" lines do not
     } cases[] = {
         // An option of eight instances given words that are no index: none of them is shown.
         { "IPSEC SHARE_KEY my secret key", "Set 'IPSEC SHARE_KEY ********' Failed" },
@@ -178,47 +181,25 @@ TEST_F(BatchCliText, EveryWordAfterAPasswordIsMaskedInTheLogAndTheTrace)
         { "NET WAN PPPOE PPPOE_PASSWORD a secret", "Set 'NET WAN PPPOE PPPOE_PASSWORD ********' Ok" },
         // Nothing to hide: an instance emptied, or a path alone.
         { "IPSEC SHARE_KEY 1 ", "Set 'IPSEC SHARE_KEY 1 ' Ok" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        trace.clear();
-        std::string log, reason;
-        ASSERT_TRUE(Apply(std::string(c.line) + "\n", &log, &reason));
-        EXPECT_EQ(std::string(c.shown) + "\n", log);
-        ASSERT_EQ(1u, trace.size());
-        EXPECT_EQ(std::string(c.shown) + "\n", trace[0]);
-        EXPECT_EQ(std::string::npos, (log + trace[0]).find("secret"));
-    }
-}
-
-// Nothing that may be a value reaches the log or the trace after a secret option's name, whatever
-// stands between them; the SNMP communities and the transit-call PINs are secrets as passwords are.
-TEST_F(BatchCliText, NoSecretReachesTheLogWhateverFollowsTheName)
-{
-    struct Case {
-        const char* line;
-        const char* shown; // the log's line
-        bool traced;       // "Set" lines go to the trace as well
-    } cases[] = {
-        // A name not found shows no more than a name, and of a secret child's name no more than it.
-        { "NET WAN PPPOE PPPOE_PASSWORD\tHunter2", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key", false },
-        { "NET WAN PPPOE PPPOE_PASSWORD\vHunter2", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key", false },
-        { "NET WAN PPPOE PPPOE_PASSWORD\xc2\xa0Hunter2", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key",
-          false },                                                                   // a no-break space
-        { "NET WAN PPPOE PPPOE_PASSWORD:Hunter2", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key", false },
-        { "NET WAN PPPOE PPPOE_PASSWORDHunter2", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key", false },
-        { "NET WAN PPPOE PPPOE_PASSWORD_Hunter2", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key", false },
-        { "RIP AUTH_PWD=Hunter2", "Can't find 'RIP AUTH_PWD********' Key", false },
-        { "NET WAN PPPOE PPPOE_PASWORD=Hunter2", "Can't find 'NET WAN PPPOE PPPOE_PASWORD********' Key", false },
-        { "NET\tWAN PPPOE PPPOE_PASSWORD Hunter2", "Can't find 'NET********' Key", false },
-        { "SNMP GET_COMMUNITY=Hunter2", "Can't find 'SNMP GET_COMMUNITY********' Key", false },
-        { "SIP NO_SUCH_NAME Hunter2", "Can't find 'SIP NO_SUCH_NAME' Key", false }, // a plain name stays whole
         // Secrets held as text.
-        { "SNMP GET_COMMUNITY Hunter2", "Set 'SNMP GET_COMMUNITY ********' Ok", true },
-        { "SNMP SET_COMMUNITY Hunter2", "Set 'SNMP SET_COMMUNITY ********' Ok", true },
-        { "SNMP TRAP_COMMUNITY Hunter2", "Set 'SNMP TRAP_COMMUNITY ********' Ok", true },
-        { "TRANSIT_CALL PIN 0 Hunter2 1 1", "Set 'TRANSIT_CALL PIN 0 ********' Ok", true },
-        { "TRANSIT_CALL PIN 3 4242 1 1", "Set 'TRANSIT_CALL PIN 3 ********' Ok", true },
+        { "SNMP GET_COMMUNITY secret", "Set 'SNMP GET_COMMUNITY ********' Ok" },
+        { "SNMP SET_COMMUNITY secret", "Set 'SNMP SET_COMMUNITY ********' Ok" },
+        { "SNMP TRAP_COMMUNITY secret", "Set 'SNMP TRAP_COMMUNITY ********' Ok" },
+        { "TRANSIT_CALL PIN 0 secret 1 1", "Set 'TRANSIT_CALL PIN 0 ********' Ok" },
+        { "TRANSIT_CALL PIN 3 4242 1 1", "Set 'TRANSIT_CALL PIN 3 ********' Ok" },
+        // A name not found shows no more than a name, and of a secret child's name no more than it.
+        { "NET WAN PPPOE PPPOE_PASSWORD\tsecret", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key", false },
+        { "NET WAN PPPOE PPPOE_PASSWORD\vsecret", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key", false },
+        { "NET WAN PPPOE PPPOE_PASSWORD\xc2\xa0secret", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key",
+          false },                                                                   // a no-break space
+        { "NET WAN PPPOE PPPOE_PASSWORD:secret", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key", false },
+        { "NET WAN PPPOE PPPOE_PASSWORDsecret", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key", false },
+        { "NET WAN PPPOE PPPOE_PASSWORD_secret", "Can't find 'NET WAN PPPOE PPPOE_PASSWORD********' Key", false },
+        { "RIP AUTH_PWD=secret", "Can't find 'RIP AUTH_PWD********' Key", false },
+        { "NET WAN PPPOE PPPOE_PASWORD=secret", "Can't find 'NET WAN PPPOE PPPOE_PASWORD********' Key", false },
+        { "NET\tWAN PPPOE PPPOE_PASSWORD secret", "Can't find 'NET********' Key", false },
+        { "SNMP GET_COMMUNITY=secret", "Can't find 'SNMP GET_COMMUNITY********' Key", false },
+        { "SIP NO_SUCH_NAME secret", "Can't find 'SIP NO_SUCH_NAME' Key", false }, // a plain name stays whole
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -227,13 +208,12 @@ TEST_F(BatchCliText, NoSecretReachesTheLogWhateverFollowsTheName)
         ASSERT_TRUE(Apply(std::string(c.line) + "\n", &log, &reason));
         EXPECT_EQ(std::string(c.shown) + "\n", log);
         ASSERT_EQ(c.traced ? 1u : 0u, trace.size());
+        std::string traced = c.traced ? trace[0] : std::string();
         if (c.traced) {
-            EXPECT_EQ(std::string(c.shown) + "\n", trace[0]);
+            EXPECT_EQ(std::string(c.shown) + "\n", traced);
         }
-        for (const std::string& text : { log, c.traced ? trace[0] : std::string() }) {
-            EXPECT_EQ(std::string::npos, text.find("Hunter2"));
-            EXPECT_EQ(std::string::npos, text.find("4242"));
-        }
+        for (const char* secret : { "secret", "4242" })
+            EXPECT_EQ(std::string::npos, (log + traced).find(secret)) << secret;
     }
 }
 
