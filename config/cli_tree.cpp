@@ -8,6 +8,7 @@
 #include "config/key_table.h"
 #include "config/messages.h"
 #include "core/line_sink.h"
+#include "platform/pf_random.h"
 
 ConfigTreeNode* g_cliRoot = nullptr;
 ConfigTreeNode* g_cliCurrentDir = nullptr;
@@ -66,12 +67,141 @@ int cli_name_cmp(const char* a, const char* b)
     }
 }
 
+// The pool's index: an open-addressed table of the pool's records, hashed over their text folded to
+// lower case, so that interning a tree's names takes time in proportion to the names and not to their
+// square. A table holds each folded text once, the record that came first in pool order; it is
+// half-empty at most and grows by doubling. The hash is keyed with a random key per process, so that
+// no template can be made whose names all land in one run of the table.
+static InternedName** s_nameSlots = nullptr; // the table; null slots are empty
+static uint32_t s_nameSlotCount = 0;         // slots in the table: 0 or a power of two
+static int32_t s_namesIndexed = 0;           // the pool records [0, s_namesIndexed) are in the table
+static uint64_t s_nameKey[2];                // the hash key, drawn once
+static bool s_nameKeyDrawn = false;
+
+static uint64_t rotl64(uint64_t x, int b)
+{
+    return (x << b) | (x >> (64 - b));
+}
+
+static void sip_round(uint64_t v[4])
+{
+    v[0] += v[1];
+    v[1] = rotl64(v[1], 13);
+    v[1] ^= v[0];
+    v[0] = rotl64(v[0], 32);
+    v[2] += v[3];
+    v[3] = rotl64(v[3], 16);
+    v[3] ^= v[2];
+    v[0] += v[3];
+    v[3] = rotl64(v[3], 21);
+    v[3] ^= v[0];
+    v[2] += v[1];
+    v[1] = rotl64(v[1], 17);
+    v[1] ^= v[2];
+    v[2] = rotl64(v[2], 32);
+}
+
+// SipHash-1-3 of the text folded to lower case (ASCII only), with the process's key.
+static uint64_t name_hash(const char* text, size_t length)
+{
+    if (!s_nameKeyDrawn) {
+        s_nameKey[0] = Pf_RandomSeed();
+        s_nameKey[1] = Pf_RandomSeed();
+        s_nameKeyDrawn = true;
+    }
+    uint64_t v[4] = {s_nameKey[0] ^ 0x736f6d6570736575ULL, s_nameKey[1] ^ 0x646f72616e646f6dULL,
+                     s_nameKey[0] ^ 0x6c7967656e657261ULL, s_nameKey[1] ^ 0x7465646279746573ULL};
+    uint64_t word = 0;
+    size_t i = 0;
+    for (; i < length; i++) {
+        word |= static_cast<uint64_t>(static_cast<unsigned char>(ascii_lower(text[i]))) << (8 * (i % 8));
+        if (i % 8 == 7) {
+            v[3] ^= word;
+            sip_round(v);
+            v[0] ^= word;
+            word = 0;
+        }
+    }
+    word |= static_cast<uint64_t>(length & 0xff) << 56;
+    v[3] ^= word;
+    sip_round(v);
+    v[0] ^= word;
+    v[2] ^= 0xff;
+    for (int r = 0; r < 3; r++)
+        sip_round(v);
+    return v[0] ^ v[1] ^ v[2] ^ v[3];
+}
+
+// The slot that holds the record for text, or the empty slot where it would go; null while the table
+// has no slots.
+static InternedName** name_slot(const char* text, size_t length)
+{
+    if (s_nameSlotCount == 0)
+        return nullptr;
+    uint32_t mask = s_nameSlotCount - 1;
+    for (uint32_t at = static_cast<uint32_t>(name_hash(text, length)) & mask;; at = (at + 1) & mask) {
+        InternedName* name = s_nameSlots[at];
+        if (name == nullptr ||
+            (static_cast<size_t>(name->length) == length && cli_name_cmp(name->text, text) == 0))
+            return &s_nameSlots[at];
+    }
+}
+
+static void name_index_free(void)
+{
+    free(s_nameSlots);
+    s_nameSlots = nullptr;
+    s_nameSlotCount = 0;
+    s_namesIndexed = 0;
+}
+
+// Puts a pool record into the table unless a record of the same folded text is there already (an
+// earlier one, which stays the answer). The table must have a free slot.
+static void name_index_put(InternedName* name)
+{
+    if (name == nullptr || name->text == nullptr)
+        return;
+    InternedName** slot = name_slot(name->text, static_cast<size_t>(name->length));
+    if (*slot == nullptr)
+        *slot = name;
+}
+
+// Makes the table cover the whole pool with room for one more record; false when out of memory. The
+// table is built again from the pool, in pool order, when it has to grow or when the pool changed
+// other than through cli_intern_name (emptied or destroyed by its owner).
+static bool name_index_ready(void)
+{
+    int32_t count = g_cliNamePool.count;
+    uint64_t wanted = (static_cast<uint64_t>(count) + 1) * 2;
+    if (s_namesIndexed == count && wanted <= s_nameSlotCount)
+        return true;
+    uint64_t slots = s_nameSlotCount != 0 ? s_nameSlotCount : 64;
+    while (slots < wanted)
+        slots *= 2;
+    if (slots > (static_cast<uint64_t>(1) << 31))
+        return false;
+    InternedName** table = static_cast<InternedName**>(calloc(static_cast<size_t>(slots), sizeof(InternedName*)));
+    if (table == nullptr)
+        return false;
+    free(s_nameSlots);
+    s_nameSlots = table;
+    s_nameSlotCount = static_cast<uint32_t>(slots);
+    for (int32_t i = 0; i < count; i++)
+        name_index_put(static_cast<InternedName*>(g_cliNamePool.items[i]));
+    s_namesIndexed = count;
+    return true;
+}
+
 InternedName* cli_find_name(const char* text)
 {
     if (text == nullptr)
         return nullptr;
-    // Names that differ in length never compare equal (the folding keeps every byte a byte), so the
-    // pool of a whole tree is scanned by length first.
+    if (name_index_ready()) {
+        InternedName** slot = name_slot(text, strlen(text));
+        return slot != nullptr ? *slot : nullptr;
+    }
+    // Without memory for the table the pool is searched in order; names that differ in length never
+    // compare equal (the folding keeps every byte a byte).
     size_t length = strlen(text);
     for (int i = 0; i < g_cliNamePool.count; i++) {
         InternedName* name = static_cast<InternedName*>(g_cliNamePool.items[i]);
@@ -88,6 +218,7 @@ InternedName* cli_intern_name(const char* text)
     InternedName* found = cli_find_name(text);
     if (found != nullptr)
         return found;
+    // The table has room for the new record now (or could not be made, and the pool alone serves).
     InternedName* name = static_cast<InternedName*>(malloc(sizeof(InternedName)));
     char* copy = strdup(text);
     if (name == nullptr || copy == nullptr || PtrArray_Add(&g_cliNamePool, name) != PTRARRAY_OK) {
@@ -97,7 +228,24 @@ InternedName* cli_intern_name(const char* text)
     }
     name->text = copy;
     name->length = static_cast<int32_t>(strlen(copy));
+    if (s_namesIndexed == g_cliNamePool.count - 1 && static_cast<uint64_t>(g_cliNamePool.count) * 2 <= s_nameSlotCount) {
+        name_index_put(name);
+        s_namesIndexed = g_cliNamePool.count;
+    }
     return name;
+}
+
+void cli_free_name_pool(void)
+{
+    for (int i = 0; i < g_cliNamePool.count; i++) {
+        InternedName* name = static_cast<InternedName*>(g_cliNamePool.items[i]);
+        if (name != nullptr) {
+            free(name->text);
+            free(name);
+        }
+    }
+    PtrArray_Destroy(&g_cliNamePool, false);
+    name_index_free();
 }
 
 // ---------------------------------------------------------------------------------------------------
