@@ -70,12 +70,17 @@ int cli_name_cmp(const char* a, const char* b)
 // The pool's index: an open-addressed table of the pool's records, hashed over their text folded to
 // lower case, so that interning a tree's names takes time in proportion to the names and not to their
 // square. A table holds each folded text once, the record that came first in pool order; it is
-// half-empty at most and grows by doubling. The hash is keyed with a random key per process, so that
-// no template can be made whose names all land in one run of the table.
-static InternedName** s_nameSlots = nullptr; // the table; null slots are empty
-static uint32_t s_nameSlotCount = 0;         // slots in the table: 0 or a power of two
-static int32_t s_namesIndexed = 0;           // the pool records [0, s_namesIndexed) are in the table
-static uint64_t s_nameKey[2];                // the hash key, drawn once
+// half-empty at most and grows by doubling. Each slot keeps the record's hash beside it, so that a
+// probe reads its record only when the hashes agree. The hash is keyed with a random key per process,
+// so that no template can be made whose names all land in one run of the table.
+struct NameSlot {
+    InternedName* name; // null: an empty slot
+    uint64_t hash;      // name_hash of the record's text
+};
+static NameSlot* s_nameSlots = nullptr; // the table
+static uint32_t s_nameSlotCount = 0;    // slots in the table: 0 or a power of two
+static int32_t s_namesIndexed = 0;      // the pool records [0, s_namesIndexed) are in the table
+static uint64_t s_nameKey[2];           // the hash key, drawn once
 static bool s_nameKeyDrawn = false;
 
 static uint64_t rotl64(uint64_t x, int b)
@@ -112,8 +117,7 @@ static uint64_t name_hash(const char* text, size_t length)
     uint64_t v[4] = {s_nameKey[0] ^ 0x736f6d6570736575ULL, s_nameKey[1] ^ 0x646f72616e646f6dULL,
                      s_nameKey[0] ^ 0x6c7967656e657261ULL, s_nameKey[1] ^ 0x7465646279746573ULL};
     uint64_t word = 0;
-    size_t i = 0;
-    for (; i < length; i++) {
+    for (size_t i = 0; i < length; i++) {
         word |= static_cast<uint64_t>(static_cast<unsigned char>(ascii_lower(text[i]))) << (8 * (i % 8));
         if (i % 8 == 7) {
             v[3] ^= word;
@@ -132,18 +136,17 @@ static uint64_t name_hash(const char* text, size_t length)
     return v[0] ^ v[1] ^ v[2] ^ v[3];
 }
 
-// The slot that holds the record for text, or the empty slot where it would go; null while the table
-// has no slots.
-static InternedName** name_slot(const char* text, size_t length)
+// The slot of a table (slots a power of two, not full) that holds the record for text, or the empty
+// slot where it would go.
+static NameSlot* name_slot(NameSlot* table, uint32_t slots, const char* text, size_t length, uint64_t hash)
 {
-    if (s_nameSlotCount == 0)
-        return nullptr;
-    uint32_t mask = s_nameSlotCount - 1;
-    for (uint32_t at = static_cast<uint32_t>(name_hash(text, length)) & mask;; at = (at + 1) & mask) {
-        InternedName* name = s_nameSlots[at];
-        if (name == nullptr ||
-            (static_cast<size_t>(name->length) == length && cli_name_cmp(name->text, text) == 0))
-            return &s_nameSlots[at];
+    uint32_t mask = slots - 1;
+    for (uint32_t at = static_cast<uint32_t>(hash) & mask;; at = (at + 1) & mask) {
+        NameSlot* slot = &table[at];
+        if (slot->name == nullptr ||
+            (slot->hash == hash && static_cast<size_t>(slot->name->length) == length &&
+             cli_name_cmp(slot->name->text, text) == 0))
+            return slot;
     }
 }
 
@@ -155,54 +158,60 @@ static void name_index_free(void)
     s_namesIndexed = 0;
 }
 
-// Puts a pool record into the table unless a record of the same folded text is there already (an
-// earlier one, which stays the answer). The table must have a free slot.
-static void name_index_put(InternedName* name)
-{
-    if (name == nullptr || name->text == nullptr)
-        return;
-    InternedName** slot = name_slot(name->text, static_cast<size_t>(name->length));
-    if (*slot == nullptr)
-        *slot = name;
-}
-
-// Makes the table cover the whole pool with room for one more record; false when out of memory. The
-// table is built again from the pool, in pool order, when it has to grow or when the pool changed
-// other than through cli_intern_name (emptied or destroyed by its owner).
+// Makes the table cover the whole pool with room for one more record; false when out of memory. A
+// table that covers the pool moves into one twice its size; a table that does not (the pool was
+// emptied or destroyed by its owner, or an earlier growth failed) is built again from the pool, in
+// pool order, so that the first record of each folded text is the one kept.
 static bool name_index_ready(void)
 {
     int32_t count = g_cliNamePool.count;
     uint64_t wanted = (static_cast<uint64_t>(count) + 1) * 2;
-    if (s_namesIndexed == count && wanted <= s_nameSlotCount)
+    bool covered = s_nameSlots != nullptr && s_namesIndexed == count;
+    if (covered && wanted <= s_nameSlotCount)
         return true;
     uint64_t slots = s_nameSlotCount != 0 ? s_nameSlotCount : 64;
     while (slots < wanted)
         slots *= 2;
     if (slots > (static_cast<uint64_t>(1) << 31))
         return false;
-    InternedName** table = static_cast<InternedName**>(calloc(static_cast<size_t>(slots), sizeof(InternedName*)));
+    NameSlot* table = static_cast<NameSlot*>(calloc(static_cast<size_t>(slots), sizeof(NameSlot)));
     if (table == nullptr)
         return false;
+    uint32_t mask = static_cast<uint32_t>(slots) - 1;
+    if (covered) {
+        // Every record of the old table is a different text: each goes to the first free slot.
+        for (uint32_t i = 0; i < s_nameSlotCount; i++) {
+            const NameSlot& old = s_nameSlots[i];
+            if (old.name == nullptr)
+                continue;
+            uint32_t at = static_cast<uint32_t>(old.hash) & mask;
+            while (table[at].name != nullptr)
+                at = (at + 1) & mask;
+            table[at] = old;
+        }
+    } else {
+        for (int32_t i = 0; i < count; i++) {
+            InternedName* name = static_cast<InternedName*>(g_cliNamePool.items[i]);
+            if (name == nullptr || name->text == nullptr)
+                continue;
+            size_t length = static_cast<size_t>(name->length);
+            uint64_t hash = name_hash(name->text, length);
+            NameSlot* slot = name_slot(table, static_cast<uint32_t>(slots), name->text, length, hash);
+            if (slot->name == nullptr)
+                *slot = {name, hash};
+        }
+    }
     free(s_nameSlots);
     s_nameSlots = table;
     s_nameSlotCount = static_cast<uint32_t>(slots);
-    for (int32_t i = 0; i < count; i++)
-        name_index_put(static_cast<InternedName*>(g_cliNamePool.items[i]));
     s_namesIndexed = count;
     return true;
 }
 
-InternedName* cli_find_name(const char* text)
+// The pool searched in order, when the table cannot be made; names that differ in length never
+// compare equal (the folding keeps every byte a byte).
+static InternedName* name_scan(const char* text, size_t length)
 {
-    if (text == nullptr)
-        return nullptr;
-    if (name_index_ready()) {
-        InternedName** slot = name_slot(text, strlen(text));
-        return slot != nullptr ? *slot : nullptr;
-    }
-    // Without memory for the table the pool is searched in order; names that differ in length never
-    // compare equal (the folding keeps every byte a byte).
-    size_t length = strlen(text);
     for (int i = 0; i < g_cliNamePool.count; i++) {
         InternedName* name = static_cast<InternedName*>(g_cliNamePool.items[i]);
         if (name != nullptr && static_cast<size_t>(name->length) == length && cli_name_cmp(name->text, text) == 0)
@@ -211,14 +220,33 @@ InternedName* cli_find_name(const char* text)
     return nullptr;
 }
 
+InternedName* cli_find_name(const char* text)
+{
+    if (text == nullptr)
+        return nullptr;
+    size_t length = strlen(text);
+    if (!name_index_ready())
+        return name_scan(text, length);
+    return name_slot(s_nameSlots, s_nameSlotCount, text, length, name_hash(text, length))->name;
+}
+
 InternedName* cli_intern_name(const char* text)
 {
     if (text == nullptr)
         return nullptr;
-    InternedName* found = cli_find_name(text);
-    if (found != nullptr)
-        return found;
-    // The table has room for the new record now (or could not be made, and the pool alone serves).
+    size_t length = strlen(text);
+    NameSlot* slot = nullptr;
+    uint64_t hash = 0;
+    if (name_index_ready()) {
+        hash = name_hash(text, length);
+        slot = name_slot(s_nameSlots, s_nameSlotCount, text, length, hash);
+        if (slot->name != nullptr)
+            return slot->name;
+    } else {
+        InternedName* found = name_scan(text, length);
+        if (found != nullptr)
+            return found;
+    }
     InternedName* name = static_cast<InternedName*>(malloc(sizeof(InternedName)));
     char* copy = strdup(text);
     if (name == nullptr || copy == nullptr || PtrArray_Add(&g_cliNamePool, name) != PTRARRAY_OK) {
@@ -227,9 +255,10 @@ InternedName* cli_intern_name(const char* text)
         return nullptr;
     }
     name->text = copy;
-    name->length = static_cast<int32_t>(strlen(copy));
-    if (s_namesIndexed == g_cliNamePool.count - 1 && static_cast<uint64_t>(g_cliNamePool.count) * 2 <= s_nameSlotCount) {
-        name_index_put(name);
+    name->length = static_cast<int32_t>(length);
+    // The table had room for it (it is at most half full), and the slot found is still free.
+    if (slot != nullptr) {
+        *slot = {name, hash};
         s_namesIndexed = g_cliNamePool.count;
     }
     return name;

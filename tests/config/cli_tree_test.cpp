@@ -149,6 +149,20 @@ TEST_F(CliTree, ThePoolKeepsFirstSpellingsAcrossGrowthAndRestarts)
         EXPECT_EQ(b, cli_find_name(c.second));
     }
 
+    // Records the pool's owner appends itself are found too, the first of a text in pool order when
+    // two spell it alike.
+    for (const char* text : {"Direct", "DIRECT"}) {
+        InternedName* rec = static_cast<InternedName*>(malloc(sizeof(InternedName)));
+        rec->text = strdup(text);
+        rec->length = 6;
+        ASSERT_EQ(PTRARRAY_OK, PtrArray_Add(&g_cliNamePool, rec));
+    }
+    InternedName* direct = cli_find_name("direct");
+    ASSERT_NE(nullptr, direct);
+    EXPECT_STREQ("Direct", direct->text);
+    EXPECT_EQ(direct, cli_intern_name("DiReCt"));
+    EXPECT_EQ(records[0], cli_find_name("name_0_x"));
+
     // A restart frees the pool; the same names are new records again, with their new spelling.
     CliFixture::TearDown();
     CliFixture::SetUp();
