@@ -974,8 +974,10 @@ TEST_F(BatchRun, HostileTemplatesAreRefusedBeforeAnythingIsWritten)
         EXPECT_EQ("quillmere: h.template: cannot load the template: not a sound template\n", ReadWholeFile("err.txt"));
         // A failed -profile2cli or -export leaves an empty output, a failed -cli2profile none.
         const std::string& out = c.args.back();
-        EXPECT_EQ(c.args[0] != "-cli2profile", Exists(out));
-        EXPECT_EQ("", ReadWholeFile(out));
+        struct stat st;
+        bool exists = stat(out.c_str(), &st) == 0;
+        EXPECT_EQ(c.args[0] != "-cli2profile", exists);
+        EXPECT_EQ(0, exists ? st.st_size : 0) << "bytes in " << out;
         remove(out.c_str());
     }
 }

@@ -49,14 +49,15 @@ inline Bytes Tree(const Bytes& records)
     return Le().str("TREE").raw(records).u32(kNone).b;
 }
 
-// The sections after the tree of a template with one key, "K" (INT, count 1, default 0, no range),
-// one message in each table, no stored value and no update list.
+// The sections after the tree of a template with one key, "K" (INT, count 1, default 0, no range, in
+// defaults category 3, which a profile carries), one message in each table, no stored value and no
+// update list.
 inline Bytes AfterTree()
 {
     Le s;
     s.str("XMSG").u32(1).u32(1).u32(0).str("m");
     s.str("CMSG").u32(1).u32(1).u32(0).str("c");
-    s.str("KEYS").u32(1).u32(1).str("K").u32(0).u32(0).u32(kInt).u32(4).u32(0).u32(6).u32(0).u32(0).u32(0);
+    s.str("KEYS").u32(1).u32(1).str("K").u32(0).u32(0).u32(kInt).u32(4).u32(0).u32(6).u32(0).u32(0).u32(3);
     s.str("INIS").u32(kNone).str("END");
     return s.b;
 }
