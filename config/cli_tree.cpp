@@ -8,6 +8,7 @@
 #include "config/key_table.h"
 #include "config/messages.h"
 #include "core/line_sink.h"
+#include "platform/pf_random.h"
 
 ConfigTreeNode* g_cliRoot = nullptr;
 ConfigTreeNode* g_cliCurrentDir = nullptr;
@@ -66,13 +67,151 @@ int cli_name_cmp(const char* a, const char* b)
     }
 }
 
-InternedName* cli_find_name(const char* text)
+// The pool's index: an open-addressed table of the pool's records, hashed over their text folded to
+// lower case, so that interning a tree's names takes time in proportion to the names and not to their
+// square. A table holds each folded text once, the record that came first in pool order; it is
+// half-empty at most and grows by doubling. Each slot keeps the record's hash beside it, so that a
+// probe reads its record only when the hashes agree. The hash is keyed with a random key per process,
+// so that no template can be made whose names all land in one run of the table.
+struct NameSlot {
+    InternedName* name; // null: an empty slot
+    uint64_t hash;      // name_hash of the record's text
+};
+static NameSlot* s_nameSlots = nullptr; // the table
+static uint32_t s_nameSlotCount = 0;    // slots in the table: 0 or a power of two
+static int32_t s_namesIndexed = 0;      // the pool records [0, s_namesIndexed) are in the table
+static uint64_t s_nameKey[2];           // the hash key, drawn once
+static bool s_nameKeyDrawn = false;
+
+static uint64_t rotl64(uint64_t x, int b)
 {
-    if (text == nullptr)
-        return nullptr;
-    // Names that differ in length never compare equal (the folding keeps every byte a byte), so the
-    // pool of a whole tree is scanned by length first.
-    size_t length = strlen(text);
+    return (x << b) | (x >> (64 - b));
+}
+
+static void sip_round(uint64_t v[4])
+{
+    v[0] += v[1];
+    v[1] = rotl64(v[1], 13);
+    v[1] ^= v[0];
+    v[0] = rotl64(v[0], 32);
+    v[2] += v[3];
+    v[3] = rotl64(v[3], 16);
+    v[3] ^= v[2];
+    v[0] += v[3];
+    v[3] = rotl64(v[3], 21);
+    v[3] ^= v[0];
+    v[2] += v[1];
+    v[1] = rotl64(v[1], 17);
+    v[1] ^= v[2];
+    v[2] = rotl64(v[2], 32);
+}
+
+// SipHash-1-3 of the text folded to lower case (ASCII only), with the process's key.
+static uint64_t name_hash(const char* text, size_t length)
+{
+    if (!s_nameKeyDrawn) {
+        s_nameKey[0] = Pf_RandomSeed();
+        s_nameKey[1] = Pf_RandomSeed();
+        s_nameKeyDrawn = true;
+    }
+    uint64_t v[4] = {s_nameKey[0] ^ 0x736f6d6570736575ULL, s_nameKey[1] ^ 0x646f72616e646f6dULL,
+                     s_nameKey[0] ^ 0x6c7967656e657261ULL, s_nameKey[1] ^ 0x7465646279746573ULL};
+    uint64_t word = 0;
+    for (size_t i = 0; i < length; i++) {
+        word |= static_cast<uint64_t>(static_cast<unsigned char>(ascii_lower(text[i]))) << (8 * (i % 8));
+        if (i % 8 == 7) {
+            v[3] ^= word;
+            sip_round(v);
+            v[0] ^= word;
+            word = 0;
+        }
+    }
+    word |= static_cast<uint64_t>(length & 0xff) << 56;
+    v[3] ^= word;
+    sip_round(v);
+    v[0] ^= word;
+    v[2] ^= 0xff;
+    for (int r = 0; r < 3; r++)
+        sip_round(v);
+    return v[0] ^ v[1] ^ v[2] ^ v[3];
+}
+
+// The slot of a table (slots a power of two, not full) that holds the record for text, or the empty
+// slot where it would go.
+static NameSlot* name_slot(NameSlot* table, uint32_t slots, const char* text, size_t length, uint64_t hash)
+{
+    uint32_t mask = slots - 1;
+    for (uint32_t at = static_cast<uint32_t>(hash) & mask;; at = (at + 1) & mask) {
+        NameSlot* slot = &table[at];
+        if (slot->name == nullptr ||
+            (slot->hash == hash && static_cast<size_t>(slot->name->length) == length &&
+             cli_name_cmp(slot->name->text, text) == 0))
+            return slot;
+    }
+}
+
+static void name_index_free(void)
+{
+    free(s_nameSlots);
+    s_nameSlots = nullptr;
+    s_nameSlotCount = 0;
+    s_namesIndexed = 0;
+}
+
+// Makes the table cover the whole pool with room for one more record; false when out of memory. A
+// table that covers the pool moves into one twice its size; a table that does not (the pool was
+// emptied or destroyed by its owner, or an earlier growth failed) is built again from the pool, in
+// pool order, so that the first record of each folded text is the one kept.
+static bool name_index_ready(void)
+{
+    int32_t count = g_cliNamePool.count;
+    uint64_t wanted = (static_cast<uint64_t>(count) + 1) * 2;
+    bool covered = s_nameSlots != nullptr && s_namesIndexed == count;
+    if (covered && wanted <= s_nameSlotCount)
+        return true;
+    uint64_t slots = s_nameSlotCount != 0 ? s_nameSlotCount : 64;
+    while (slots < wanted)
+        slots *= 2;
+    if (slots > (static_cast<uint64_t>(1) << 31))
+        return false;
+    NameSlot* table = static_cast<NameSlot*>(calloc(static_cast<size_t>(slots), sizeof(NameSlot)));
+    if (table == nullptr)
+        return false;
+    uint32_t mask = static_cast<uint32_t>(slots) - 1;
+    if (covered) {
+        // Every record of the old table is a different text: each goes to the first free slot.
+        for (uint32_t i = 0; i < s_nameSlotCount; i++) {
+            const NameSlot& old = s_nameSlots[i];
+            if (old.name == nullptr)
+                continue;
+            uint32_t at = static_cast<uint32_t>(old.hash) & mask;
+            while (table[at].name != nullptr)
+                at = (at + 1) & mask;
+            table[at] = old;
+        }
+    } else {
+        for (int32_t i = 0; i < count; i++) {
+            InternedName* name = static_cast<InternedName*>(g_cliNamePool.items[i]);
+            if (name == nullptr || name->text == nullptr)
+                continue;
+            size_t length = static_cast<size_t>(name->length);
+            uint64_t hash = name_hash(name->text, length);
+            NameSlot* slot = name_slot(table, static_cast<uint32_t>(slots), name->text, length, hash);
+            if (slot->name == nullptr)
+                *slot = {name, hash};
+        }
+    }
+    free(s_nameSlots);
+    s_nameSlots = table;
+    s_nameSlotCount = static_cast<uint32_t>(slots);
+    s_namesIndexed = count;
+    return true;
+}
+
+// The pool searched in order, when the table cannot be made; names that differ in length never
+// compare equal (the folding keeps every byte a byte).
+static InternedName* name_scan(const char* text, size_t length)
+{
     for (int i = 0; i < g_cliNamePool.count; i++) {
         InternedName* name = static_cast<InternedName*>(g_cliNamePool.items[i]);
         if (name != nullptr && static_cast<size_t>(name->length) == length && cli_name_cmp(name->text, text) == 0)
@@ -81,13 +220,33 @@ InternedName* cli_find_name(const char* text)
     return nullptr;
 }
 
+InternedName* cli_find_name(const char* text)
+{
+    if (text == nullptr)
+        return nullptr;
+    size_t length = strlen(text);
+    if (!name_index_ready())
+        return name_scan(text, length);
+    return name_slot(s_nameSlots, s_nameSlotCount, text, length, name_hash(text, length))->name;
+}
+
 InternedName* cli_intern_name(const char* text)
 {
     if (text == nullptr)
         return nullptr;
-    InternedName* found = cli_find_name(text);
-    if (found != nullptr)
-        return found;
+    size_t length = strlen(text);
+    NameSlot* slot = nullptr;
+    uint64_t hash = 0;
+    if (name_index_ready()) {
+        hash = name_hash(text, length);
+        slot = name_slot(s_nameSlots, s_nameSlotCount, text, length, hash);
+        if (slot->name != nullptr)
+            return slot->name;
+    } else {
+        InternedName* found = name_scan(text, length);
+        if (found != nullptr)
+            return found;
+    }
     InternedName* name = static_cast<InternedName*>(malloc(sizeof(InternedName)));
     char* copy = strdup(text);
     if (name == nullptr || copy == nullptr || PtrArray_Add(&g_cliNamePool, name) != PTRARRAY_OK) {
@@ -96,8 +255,26 @@ InternedName* cli_intern_name(const char* text)
         return nullptr;
     }
     name->text = copy;
-    name->length = static_cast<int32_t>(strlen(copy));
+    name->length = static_cast<int32_t>(length);
+    // The table had room for it (it is at most half full), and the slot found is still free.
+    if (slot != nullptr) {
+        *slot = {name, hash};
+        s_namesIndexed = g_cliNamePool.count;
+    }
     return name;
+}
+
+void cli_free_name_pool(void)
+{
+    for (int i = 0; i < g_cliNamePool.count; i++) {
+        InternedName* name = static_cast<InternedName*>(g_cliNamePool.items[i]);
+        if (name != nullptr) {
+            free(name->text);
+            free(name);
+        }
+    }
+    PtrArray_Destroy(&g_cliNamePool, false);
+    name_index_free();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -120,7 +120,11 @@ int cli_name_cmp(const char* a, const char* b);
 // The pool record whose text equals text without regard to case (first in pool order), else null.
 InternedName* cli_find_name(const char* text);
 // cli_find_name, else a new record appended to the pool; null when out of memory or for null text.
+// Both take time in proportion to the text, whatever the pool holds.
 InternedName* cli_intern_name(const char* text);
+// Frees every record of the pool, the pool's storage and its index; the pool is then empty and at rest
+// (cli_init sets it up again). Nodes that still name a record must be gone first.
+void cli_free_name_pool(void);
 
 // --- change ---
 

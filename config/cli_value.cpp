@@ -543,19 +543,10 @@ void cli_strings_free(TplTables* record)
     PtrArray_Destroy(&record->strings, true);
 }
 
-static void free_interned_name(void* item)
-{
-    InternedName* name = static_cast<InternedName*>(item);
-    if (name != nullptr) {
-        free(name->text);
-        free(name);
-    }
-}
-
 // Frees the name pool, the tree and a template's tables; the built-in tables are current afterwards.
 static void release_cli_state(void)
 {
-    PtrArray_DestroyWith(&g_cliNamePool, free_interned_name);
+    cli_free_name_pool();
     cli_strings_free(&g_tplTables);
     KeyTable_UseBuiltin();
     Msg_UseBuiltin();

@@ -68,6 +68,63 @@ static bool IsIntType(int32_t type)
     return type == KEYTYPE_INT || type == KEYTYPE_BOOL;
 }
 
+static_assert(TPL_LINE_EXTRA >= 1 + 11 + CLI_RESULT_MAX + 1,
+              "an instance's line charge covers a blank, an index and its blank, a value and a line end");
+
+// Whether the reader takes a node name: at most TPL_NAME_MAX bytes, none below 33 nor 127. The
+// built-in tree's names are upper-case words with digits and "_", far shorter.
+static bool NodeNameOk(const char* name)
+{
+    size_t n = 0;
+    for (; name[n] != '\0'; n++) {
+        unsigned char c = (unsigned char)name[n];
+        if (n >= TPL_NAME_MAX || c < 33 || c == 127)
+            return false;
+    }
+    return true;
+}
+
+// Whether a node's type, element size and count can be taken: INT and BOOL need 4-byte elements,
+// STR and PASS at least one byte, and count x size stays below the value limit.
+static bool NodeShapeOk(int32_t type, int32_t count, int32_t elemSize, int32_t fields)
+{
+    if (count < 1 || elemSize < 0 || fields > TPL_MAX_FIELDS)
+        return false;
+    if (IsIntType(type) && elemSize != 4)
+        return false;
+    if (IsTextType(type) && elemSize < 1)
+        return false;
+    int64_t bytes = (int64_t)count * (int64_t)(elemSize > 0 ? elemSize : 1);
+    return bytes <= TPL_VALUE_LIMIT;
+}
+
+// What a node declares (see TPL_VALUES_PER_BYTE): its node-held values when the reader makes them (a
+// handler node of INT, BOOL or STR), and for each instance the longest line an output writes for it.
+// path is the length of the node's option path; the count is at most TPL_VALUE_LIMIT and the path
+// at most TPL_MAX_DEPTH x (TPL_NAME_MAX + 1), so the product stays far inside 64 bits.
+static int64_t NodeCharge(bool hasHandler, int32_t type, int32_t count, int32_t elemSize, int64_t path)
+{
+    bool held = hasHandler && (IsIntType(type) || type == KEYTYPE_STR);
+    int64_t values = held ? (int64_t)count * elemSize : 0;
+    return values + (int64_t)count * (path + TPL_LINE_EXTRA);
+}
+
+// The option path's length of a node below one whose path is parentPath: its name and a blank. The
+// root's own name is in no path.
+static int64_t ChildPath(const ConfigTreeNode* parent, int64_t parentPath, size_t nameLength)
+{
+    return parent ? parentPath + (int64_t)nameLength + 1 : 0;
+}
+
+// The length of a node's option path, walked up to the root.
+static int64_t PathLength(ConfigTreeNode* node)
+{
+    int64_t length = 0;
+    for (; node && node->parent; node = node->parent)
+        length += (int64_t)strlen(cli_node_name(node)) + 1;
+    return length;
+}
+
 static int32_t BytesLeft(void)
 {
     return g_tplBuf.size - g_tplBuf.position;
@@ -145,6 +202,9 @@ bool tpl_write_node(ConfigTreeNode* node, int32_t depth)
         return false;
     if (node->isStatus)
         return true;
+    if (depth > TPL_MAX_DEPTH || !NodeNameOk(cli_node_name(node)) ||
+        !NodeShapeOk(node->valueType, node->count, node->elemSize, node->fieldsPerRow))
+        return false;
     int32_t slot = -1;
     if (node->handler) {
         slot = HandlerSlot(node->handler);
@@ -476,8 +536,30 @@ int32_t tpl_finish(void)
     return total;
 }
 
+// What the written tree declares, as the reader counts it: every node that is written (no status
+// node, nothing below one), its handler as the reader will see it (none for a handler without slot).
+static int64_t TreeCharge(ConfigTreeNode* node, int64_t path)
+{
+    if (!node || node->isStatus)
+        return 0;
+    int64_t charge = NodeCharge(HandlerSlot(node->handler) >= 0, node->valueType, node->count, node->elemSize, path);
+    int n = PtrArray_Count(&node->children);
+    for (int i = 0; i < n; i++) {
+        ConfigTreeNode* child = (ConfigTreeNode*)PtrArray_Get(&node->children, i);
+        if (child)
+            charge += TreeCharge(child, ChildPath(node, path, strlen(cli_node_name(child))));
+    }
+    return charge;
+}
+
 static bool FinishAndWrite(const char* path)
 {
+    // A pack that declares more than its body allows would be refused when it is read back.
+    int64_t body = ByteBuf_Length(&g_tplBuf) - PACK_HEADER_SIZE;
+    if (!g_cliRoot || TreeCharge(g_cliRoot, 0) + g_keyValueAreaSize > tpl_value_budget((int32_t)body)) {
+        ByteBuf_Free(&g_tplBuf);
+        return false;
+    }
     int32_t total = tpl_finish();
     bool ok = total > 0 && File_Write(path, g_tplBuf.data, total);
     ByteBuf_Free(&g_tplBuf);
@@ -558,21 +640,18 @@ static bool MakeNodeValues(ConfigTreeNode* node)
     return true;
 }
 
-// Whether a node's type, element size and count can be taken: INT and BOOL need 4-byte elements,
-// STR and PASS at least one byte, and count x size stays below the value limit.
-static bool NodeShapeOk(int32_t type, int32_t count, int32_t elemSize, int32_t fields)
+// Makes room for a node's children at once: the reader knows how many follow, and a children array
+// grown one slot at a time would copy itself once per child. Without the room the array grows as usual.
+static void ReserveChildren(ConfigTreeNode* node, int32_t children)
 {
-    if (count < 1 || elemSize < 0 || fields > TPL_MAX_FIELDS)
-        return false;
-    if (IsIntType(type) && elemSize != 4)
-        return false;
-    if (IsTextType(type) && elemSize < 1)
-        return false;
-    int64_t bytes = (int64_t)count * (int64_t)(elemSize > 0 ? elemSize : 1);
-    return bytes <= TPL_VALUE_LIMIT;
+    if (children > 1 && PtrArray_Count(&node->children) == 0 &&
+        PtrArray_InitReserve(&node->children, node->children.maxCapacity, node->children.growStep, children,
+                             false) == PTRARRAY_OK)
+        PtrArray_Clear(&node->children, false);
 }
 
-ConfigTreeNode* tpl_read_node(ConfigTreeNode* parent, int32_t depth)
+// tpl_read_node for a parent whose option path is parentPath bytes long.
+static ConfigTreeNode* ReadNode(ConfigTreeNode* parent, int32_t depth, int64_t parentPath)
 {
     if (depth > TPL_MAX_DEPTH) {
         g_tplBuf.ok = 0;
@@ -581,11 +660,17 @@ ConfigTreeNode* tpl_read_node(ConfigTreeNode* parent, int32_t depth)
     char* name = KeepText(ReadText());
     if (!name)
         return nullptr;
+    // A name is checked before it goes into the pool.
+    if (!NodeNameOk(name)) {
+        g_tplBuf.ok = 0;
+        return nullptr;
+    }
     ConfigTreeNode* node = cli_new_node(parent, name);
     if (!node) {
         g_tplBuf.ok = 0;
         return nullptr;
     }
+    int64_t path = ChildPath(parent, parentPath, strlen(name));
     node->keyIndex = ReadI32();
     node->msgId = ReadI32();
     int32_t slot = ReadI32();
@@ -625,12 +710,17 @@ ConfigTreeNode* tpl_read_node(ConfigTreeNode* parent, int32_t depth)
         // Every child record takes at least TPL_MIN_NODE_BYTES of what is left.
         if (children < 0 || children > BytesLeft() / TPL_MIN_NODE_BYTES)
             g_tplBuf.ok = 0;
+        // Every instance is charged, whether the node holds values, leaves them to a handler or to a
+        // key, or is a directory; the values are made only when the charge fits.
         bool heldValues = node->handler && (IsIntType(node->valueType) || node->valueType == KEYTYPE_STR);
-        if (g_tplBuf.ok && heldValues &&
-            (!SpendValueBudget((int64_t)node->count * node->elemSize) || !MakeNodeValues(node)))
+        if (g_tplBuf.ok &&
+            (!SpendValueBudget(NodeCharge(node->handler != nullptr, node->valueType, node->count, node->elemSize, path)) ||
+             (heldValues && !MakeNodeValues(node))))
             g_tplBuf.ok = 0;
+        if (g_tplBuf.ok)
+            ReserveChildren(node, children);
         for (int32_t i = 0; i < children && g_tplBuf.ok; i++) {
-            if (!tpl_read_node(node, depth + 1))
+            if (!ReadNode(node, depth + 1, path))
                 g_tplBuf.ok = 0;
         }
     }
@@ -641,7 +731,33 @@ ConfigTreeNode* tpl_read_node(ConfigTreeNode* parent, int32_t depth)
     return node;
 }
 
-bool tpl_read_groups(void)
+ConfigTreeNode* tpl_read_node(ConfigTreeNode* parent, int32_t depth)
+{
+    return ReadNode(parent, depth, PathLength(parent));
+}
+
+// Fills nodes[id] for every node of the subtree; ids come from cli_number_nodes, so each is below the
+// node count and used once.
+static void IndexNodes(ConfigTreeNode* node, ConfigTreeNode** nodes, uint32_t count)
+{
+    if (!node)
+        return;
+    if (node->id < count && !nodes[node->id])
+        nodes[node->id] = node;
+    int n = PtrArray_Count(&node->children);
+    for (int i = 0; i < n; i++)
+        IndexNodes((ConfigTreeNode*)PtrArray_Get(&node->children, i), nodes, count);
+}
+
+// The node with an id through the index; null for an id that names none.
+static ConfigTreeNode* IndexedNode(ConfigTreeNode** nodes, uint32_t count, int32_t id)
+{
+    return (uint32_t)id < count ? nodes[(uint32_t)id] : nullptr;
+}
+
+// Reads the group links against an index from node id to node, made once, so that each id is found
+// at once however large the tree.
+static bool ReadGroups(ConfigTreeNode** nodes, uint32_t count)
 {
     for (;;) {
         int32_t n = ReadI32();
@@ -651,13 +767,13 @@ bool tpl_read_groups(void)
             return true;
         if (n > BytesLeft() / 4)
             return false;
-        ConfigTreeNode* master = cli_find_node_by_id((uint32_t)ReadI32());
+        ConfigTreeNode* master = IndexedNode(nodes, count, ReadI32());
         if (!g_tplBuf.ok || !master)
             return false;
         if (master->groupMaster != master)
             cli_group_begin(master);
         for (int32_t i = 1; i < n; i++) {
-            ConfigTreeNode* member = cli_find_node_by_id((uint32_t)ReadI32());
+            ConfigTreeNode* member = IndexedNode(nodes, count, ReadI32());
             if (!g_tplBuf.ok || !member)
                 return false;
             if (member == master)
@@ -667,6 +783,19 @@ bool tpl_read_groups(void)
                 return false;
         }
     }
+}
+
+bool tpl_read_groups(void)
+{
+    // The tree is numbered: the ids run from 0 to one below the counter.
+    uint32_t count = g_cliRoot ? g_cliNodeCounter : 0;
+    ConfigTreeNode** nodes = (ConfigTreeNode**)calloc(count ? count : 1, sizeof(ConfigTreeNode*));
+    if (!nodes)
+        return false;
+    IndexNodes(g_cliRoot, nodes, count);
+    bool ok = ReadGroups(nodes, count);
+    free(nodes);
+    return ok;
 }
 
 bool tpl_read_tree(void)

@@ -22,9 +22,20 @@ enum {
     TPL_MAX_FIELDS = 1024,      // most value fields of one table row the reader accepts
     TPL_END_MARK = -1,          // 0xFFFFFFFF: end of the group links and of the INIS records
     TPL_FLUSH_THRESHOLD = 100,  // buffered bytes from which the writer calls its flush point
-    // What a template may declare as values (node-held values and the key table's value area) is
-    // bounded by the body that declares them: TPL_VALUES_PER_BYTE bytes per body byte, at least
-    // TPL_VALUES_FLOOR, never more than TPL_VALUES_MAX. A real template declares less than its size.
+    // The longest node name the reader takes. A name is also refused when it holds a byte below 33
+    // (blank, tab, line ends, other control bytes) or 127: the CLI text and the key list write names
+    // as they are, blank-separated, one option per line, so such a byte would split a name or a line
+    // and make the text say what the template does not.
+    TPL_NAME_MAX = 255,
+    // What a template may declare is bounded by the body that declares it: TPL_VALUES_PER_BYTE bytes
+    // per body byte, at least TPL_VALUES_FLOOR, never more than TPL_VALUES_MAX. Declared are the
+    // key table's value area and node-held values (memory the store and the tree take), and for every
+    // instance of every node the longest line an output can write for it: its option path (each name
+    // below the root and a blank) and TPL_LINE_EXTRA bytes for the index, the value text and the line
+    // end. The CLI text writes at most one line per instance, the key list one per node, the editor
+    // one row per instance; so every one of them stays within this bound too. The default template
+    // declares about 3.4 times its size, a twentieth of what it may.
+    TPL_LINE_EXTRA = 1 + 11 + 200 + 1, // blank, index (10 digits) and blank, value text, line end
     TPL_VALUES_PER_BYTE = 64,
     TPL_VALUES_FLOOR = 1024 * 1024,
     TPL_VALUES_MAX = 64 * 1024 * 1024
@@ -48,7 +59,9 @@ extern int32_t g_tplUpdateListLen;
 
 // --- writing (the tree from g_cliRoot, the values from g_cliStore; both must exist) ---
 
-// Builds, seals and writes the current template to path; false (old file untouched) on any failure.
+// Builds, seals and writes the current template to path; false (old file untouched) on any failure,
+// also when the pack would declare more than its body allows (see TPL_VALUES_PER_BYTE), so that
+// what is written can always be read back.
 bool tpl_save(const char* path);
 // The same with an UPDATE_LIST section of the given flag bytes (length 0 gives an empty list).
 bool tpl_save_with_update_list(const char* path, const uint8_t* flags, int32_t length);
@@ -59,7 +72,9 @@ bool tpl_build(void);
 int32_t tpl_finish(void);
 bool tpl_write_tag(const char* tag);
 bool tpl_write_tree(void);
-// Writes one node record and its children; a status node writes nothing.
+// Writes one node record and its children; a status node writes nothing. False, with nothing more
+// written, for a node the reader would refuse: a name it does not take, a level deeper than
+// TPL_MAX_DEPTH, or a count, element size or field count out of its bounds.
 bool tpl_write_node(ConfigTreeNode* node, int32_t depth);
 bool tpl_write_groups(ConfigTreeNode* node);
 bool tpl_write_xmsg(void);
@@ -77,8 +92,10 @@ int tpl_flush(const uint8_t* data, int32_t length);
 // Reads the sections of a template body (the unscrambled bytes after the header) and installs its
 // tree, message tables and key table. On success *image is the configuration store built from INIS
 // (an IniFile memory image, C heap, the caller frees it) and *imageSize its size. On failure *image is
-// null and the built-in tables are current again, with no tree. A body that declares more values than
-// tpl_value_budget (length) allows is refused as damaged before they are allocated.
+// null and the built-in tables are current again, with no tree. A body that declares more than
+// tpl_value_budget (length) allows is refused as damaged before its values are allocated, and so is
+// a node name that the reader does not take (see TPL_NAME_MAX). Time and memory go in proportion to
+// the body.
 bool tpl_parse(const uint8_t* bytes, int32_t length, uint8_t** image, int32_t* imageSize);
 // The bytes of values a template body of length bytes may declare (see TPL_VALUES_PER_BYTE).
 int64_t tpl_value_budget(int32_t length);
@@ -86,7 +103,8 @@ int64_t tpl_value_budget(int32_t length);
 bool tpl_expect_tag(const char* tag);
 bool tpl_read_tree(void);
 // Reads one node record with its children under parent; null on any failure (nothing stays attached).
-// Node-held values come out of the budget of the body being parsed (TPL_VALUES_MAX outside tpl_parse).
+// What the nodes declare comes out of the budget of the body being parsed (TPL_VALUES_MAX outside
+// tpl_parse).
 ConfigTreeNode* tpl_read_node(ConfigTreeNode* parent, int32_t depth);
 bool tpl_read_groups(void);
 bool tpl_read_xmsg(void);
@@ -100,7 +118,8 @@ uint8_t* tpl_make_default_image(int32_t* imageSize, const KeyInfoRow* rows, int3
 
 // --- tree helpers ---
 
-// The node with the given id, searched in pre-order from g_cliRoot; null when none.
+// The node with the given id, searched in pre-order from g_cliRoot; null when none. (The reader
+// looks the group links up through an index of its own, made once per tree.)
 ConfigTreeNode* cli_find_node_by_id(uint32_t id);
 ConfigTreeNode* cli_find_node_by_id_rec(ConfigTreeNode* node, uint32_t id);
 

@@ -5,6 +5,7 @@
 #include "round_trip_fixture.h"
 
 #include "core/file_io.h"
+#include "support/template_craft.h"
 
 #include <atomic>
 #include <chrono>
@@ -202,6 +203,11 @@ TEST_F(FileCommandsTest, AFileThatCannotBeOpenedIsReportedWithItsReason)
     ASSERT_TRUE(WriteWholeFile("cfg.profile", "QZPR not a profile at all"));
     ASSERT_TRUE(WriteWholeFile("locked.template", tpl));
     ASSERT_EQ(0, chmod("locked.template", 0));
+    // Sound seals over hostile bodies: a table of 16,777,216 rows in a few bytes, a name with a line end.
+    using namespace craft;
+    Bytes rows = Le().raw(Dir("/", 1)).raw(Node("T", kNone, 9, kTable, 1 << 24, 0, 0)).b;
+    ASSERT_TRUE(WriteWholeFile("rows.template", Sealed(Body(rows))));
+    ASSERT_TRUE(WriteWholeFile("name.template", Sealed(Body(Le().raw(Dir("/", 1)).raw(Leaf("K\nSIP")).b))));
     const struct {
         const char* path;
         const char* reason;
@@ -217,6 +223,8 @@ TEST_F(FileCommandsTest, AFileThatCannotBeOpenedIsReportedWithItsReason)
         { "cut.template", "damaged", false },                             // truncated
         { "bad.profile", "damaged", false },
         { "cfg", "cfg.profile: damaged", false },                         // the name tried with ".profile"
+        { "rows.template", "damaged", false },                            // declares more than it can describe
+        { "name.template", "damaged", false },                            // a node name with a line end
         { "locked.template", "permission denied", true },
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 // End-to-end runs of the real executable, as a shell would start it, on a default template
 // written by the tests' tool, in a scratch directory three levels deep, without a display.
 #include "support/scratch_dir.h"
+#include "support/template_craft.h"
 
 #include <gtest/gtest.h>
 
@@ -1108,6 +1109,61 @@ TEST_F(BatchRun, InterruptedRunsLeaveNoTemporaryFiles)
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " status " << status;
         EXPECT_TRUE(TemporaryFiles().empty()) << sig;
         EXPECT_EQ("older log\n", ReadWholeFile("run.log")) << sig;
+    }
+}
+
+// A template whose tree declares more than its body can describe (a line per instance, each with its
+// option path), or whose node names would split a CLI line or a word, is damaged: each conversion
+// refuses it with 254 before anything is written, so that a few kilobytes never make megabytes of
+// output nor a line that was not in the template.
+TEST_F(BatchRun, HostileTemplatesAreRefusedBeforeAnythingIsWritten)
+{
+    using namespace craft;
+    // A sound template with the one key, "K", and its profile with a value for it.
+    ASSERT_TRUE(WriteWholeFile("sound.template", Sealed(Body(Le().raw(Dir("/", 1)).raw(Leaf("K")).b))));
+    ASSERT_TRUE(WriteWholeFile("k.cli", "K 5\n"));
+    ASSERT_EQ(0, Quillmere({ "-cli2profile", "sound.template", "k.cli", "-out", "k.profile" }));
+    const std::string forged = "PORT\nNET WAN PPPOE PPPOE_PASSWORD forged";
+    Le deep; // 60 levels of 250-byte names, 1,000 key leaves below: a path of 15 KB on each line
+    for (int i = 0; i < 60; i++)
+        deep.raw(Dir(std::string(250, 'D'), i < 59 ? 1 : 1000));
+    for (int i = 0; i < 1000; i++)
+        deep.raw(Leaf("K"));
+    Le wide; // a directory name of 1 MiB over ten leaves
+    wide.raw(Dir(std::string(1 << 20, 'W'), 10));
+    for (int i = 0; i < 10; i++)
+        wide.raw(Leaf("K"));
+    struct Case {
+        const char* quirk;
+        Bytes records; // below a root of one child
+        std::vector<std::string> args;
+    } cases[] = {
+        { "the one key's leaf declaring 1,000,000 instances", Leaf("K", 1000000),
+          { "-profile2cli", "h.template", "k.profile", "-out", "o.cli" } },
+        { "1,000 lines of a 15 KB path", deep.b, { "-export", "h.template", "-out", "o.lst" } },
+        { "a name of 1 MiB on ten lines", wide.b, { "-export", "h.template", "-out", "o.lst" } },
+        { "a name that forges a password line", Le().raw(Dir(forged, 1)).raw(Leaf("X")).b,
+          { "-profile2cli", "h.template", "k.profile", "-out", "o.cli" } },
+        { "the same name in the key list", Le().raw(Dir(forged, 1)).raw(Leaf("X")).b,
+          { "-export", "h.template", "-out", "o.lst" } },
+        { "the same name read with CLI text", Le().raw(Dir(forged, 1)).raw(Leaf("X")).b,
+          { "-cli2profile", "h.template", "k.cli", "-out", "o.profile" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quirk);
+        ASSERT_TRUE(WriteWholeFile("h.template", Sealed(Body(Le().raw(Dir("/", 1)).raw(c.records).b))));
+        RunOptions opt;
+        opt.stderrFile = "err.txt";
+        opt.fileSizeLimit = 64 << 20; // what an unbounded run would write stops here
+        EXPECT_EQ(254, Quillmere(c.args, opt));
+        EXPECT_EQ("quillmere: h.template: cannot load the template: not a sound template\n", ReadWholeFile("err.txt"));
+        // A failed -profile2cli or -export leaves an empty output, a failed -cli2profile none.
+        const std::string& out = c.args.back();
+        struct stat st;
+        bool exists = stat(out.c_str(), &st) == 0;
+        EXPECT_EQ(c.args[0] != "-cli2profile", exists);
+        EXPECT_EQ(0, exists ? st.st_size : 0) << "bytes in " << out;
+        remove(out.c_str());
     }
 }
 

@@ -111,6 +111,68 @@ TEST_F(CliTree, InternsNamesWithTheirFirstSpelling)
     EXPECT_GT(cli_name_cmp("b", "A"), 0);
 }
 
+// The pool answers through an index that grows as names come: each name keeps the record of its first
+// spelling however many come after it, case folds for ASCII letters only, and a restart of the CLI
+// layer starts an empty pool.
+TEST_F(CliTree, ThePoolKeepsFirstSpellingsAcrossGrowthAndRestarts)
+{
+    const int kMany = 20000; // enough to grow the index many times over
+    int before = g_cliNamePool.count;
+    std::vector<InternedName*> records;
+    for (int i = 0; i < kMany; i++)
+        records.push_back(cli_intern_name(("Name_" + std::to_string(i) + "_x").c_str()));
+    EXPECT_EQ(before + kMany, g_cliNamePool.count);
+    for (int i = 0; i < kMany; i++) {
+        InternedName* again = cli_intern_name(("NAME_" + std::to_string(i) + "_X").c_str());
+        ASSERT_EQ(records[(size_t)i], again) << i;
+        ASSERT_EQ("Name_" + std::to_string(i) + "_x", again->text);
+    }
+    EXPECT_EQ(before + kMany, g_cliNamePool.count);
+
+    struct Case {
+        const char* first;
+        const char* second;
+        bool same;
+    } cases[] = {
+        {"Enable", "eNABLE", true},      // ASCII letters fold
+        {"Port_2", "PORT_2", true},      // digits and "_" stay as they are
+        {"\xC3\x89", "\xC3\xA9", false}, // E and e with an acute accent in UTF-8: no folding past ASCII
+        {"AB", "ABC", false},            // one a prefix of the other
+        {"A@", "A`", false},             // "@" and "`" sit 32 below "A" and "a", and are not letters
+    };
+    for (const Case& c : cases) {
+        InternedName* a = cli_intern_name(c.first);
+        InternedName* b = cli_intern_name(c.second);
+        EXPECT_EQ(c.same, a == b) << c.first << " " << c.second;
+        EXPECT_STREQ(c.first, a->text);
+        EXPECT_EQ(a, cli_find_name(c.first));
+        EXPECT_EQ(b, cli_find_name(c.second));
+    }
+
+    // Records the pool's owner appends itself are found too, the first of a text in pool order when
+    // two spell it alike.
+    for (const char* text : {"Direct", "DIRECT"}) {
+        InternedName* rec = static_cast<InternedName*>(malloc(sizeof(InternedName)));
+        rec->text = strdup(text);
+        rec->length = 6;
+        ASSERT_EQ(PTRARRAY_OK, PtrArray_Add(&g_cliNamePool, rec));
+    }
+    InternedName* direct = cli_find_name("direct");
+    ASSERT_NE(nullptr, direct);
+    EXPECT_STREQ("Direct", direct->text);
+    EXPECT_EQ(direct, cli_intern_name("DiReCt"));
+    EXPECT_EQ(records[0], cli_find_name("name_0_x"));
+
+    // A restart frees the pool; the same names are new records again, with their new spelling.
+    CliFixture::TearDown();
+    CliFixture::SetUp();
+    EXPECT_EQ(nullptr, cli_find_name("name_0_x"));
+    InternedName* fresh = cli_intern_name("NAME_0_X");
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_STREQ("NAME_0_X", fresh->text);
+    EXPECT_EQ(fresh, cli_find_name("Name_0_x"));
+}
+
 TEST_F(CliTree, NumbersInPreOrderAndGivesPaths)
 {
     ConfigTreeNode* a = cli_new_dir(g_cliRoot, "A", nullptr, -1, -1);

@@ -17,6 +17,7 @@
 #include "core/file_io.h"
 #include "support/recording_sink.h"
 #include "support/le_bytes.h"
+#include "support/template_craft.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -322,17 +323,19 @@ TEST_F(TemplatePackTest, DamagedBodiesAreRefusedAndTheBuiltInTablesStayCurrent)
     }
 }
 
-// The small body with handler nodes beside K that hold the given bytes of values each (INT nodes of
-// bytes / 4 instances), and the key "Name" of nameCount x nameSize bytes.
-Body Declaring(const std::vector<int32_t>& nodeBytes, uint32_t nameCount = 2, uint32_t nameSize = 6)
+// The small body with INT handler nodes "H" beside K of the given instance counts, and the key "Name"
+// of nameCount x nameSize bytes. What it declares: the root 213 (its lines' room, no path), K 215 (a
+// path of "K " and the room), each H 219 per instance (4 bytes of value, "H " and the room), and the
+// key table's value area, 4 for "Level" and nameCount x nameSize for "Name".
+Body Declaring(const std::vector<int32_t>& instances, uint32_t nameCount = 2, uint32_t nameSize = 6)
 {
     Body body;
     Le tree;
     tree.str("TREE").str("/").u32(0xffffffff).u32(10023).u32(0xffffffff).u32(1).u32(1).u32(4).u32(0).u32(0).u32(1)
-        .u32((uint32_t)nodeBytes.size() + 1);
+        .u32((uint32_t)instances.size() + 1);
     tree.str("K").u32(0).u32(0xffffffff).u32(0xffffffff).u32(1).u32(1).u32(4).u32(0).u32(0).u32(1).u32(0);
-    for (int32_t bytes : nodeBytes)
-        tree.str("H").u32(0xffffffff).u32(1).u32(9).u32(1).u32((uint32_t)bytes / 4).u32(4).u32(0).u32(0).u32(1).u32(0);
+    for (int32_t n : instances)
+        tree.str("H").u32(0xffffffff).u32(1).u32(9).u32(1).u32((uint32_t)n).u32(4).u32(0).u32(0).u32(1).u32(0);
     body.tree = tree.u32(1).u32(1).u32(0xffffffff).b;
     body.keys = Le().str("KEYS").u32(2)
                     .u32(1).str("Level").u32(0).u32(0).u32(1).u32(4).u32(1).u32(6).u32(5).u32(0).u32(3)
@@ -352,23 +355,23 @@ Bytes LongTail(size_t n)
 TEST_F(TemplatePackTest, DeclaredValuesAreBoundedByTheBodySize)
 {
     const int32_t MiB = 1024 * 1024;
-    // Without a tail the bodies below are a few hundred bytes: they may declare the floor of 1 MiB,
-    // of which the key table's value area ("Level" 4 bytes, "Name" 2 x 6) takes 16.
+    // Without a tail the bodies below are a few hundred bytes: they may declare the floor of 1 MiB.
+    // 213 + 215 + 4 + 2 x 224 + 4784 x 219 is exactly 1 MiB.
     struct Case {
         const char* quirk;
         Body body;
         bool accepted;
     } cases[] = {
-        {"node values and value area exactly at the floor", Declaring({MiB - 16}), true},
-        {"one byte past it (four: one more instance)", Declaring({MiB - 12}), false},
-        {"one node of 2 MiB, below the limit of a single node", Declaring({2 * MiB}), false},
-        {"sixteen nodes of 256 KiB, each small, together 4 MiB", Declaring(std::vector<int32_t>(16, MiB / 4)), false},
-        {"a key of 2 MiB in the key table", Declaring({}, 1, 2 * MiB), false},
-        {"nodes and keys each within it, together past it", Declaring({MiB / 2}, 1, MiB / 2), false},
-        {"1.2 MB of node values in a short body", Declaring({1200000}), false},
+        {"nodes, lines and value area exactly at the floor", Declaring({4784}, 2, 224), true},
+        {"two bytes past it (one more in each instance of Name)", Declaring({4784}, 2, 225), false},
+        {"one node of 2 MiB of values, below the limit of a single node", Declaring({MiB / 2}), false},
+        {"sixteen nodes, each small, together past it", Declaring(std::vector<int32_t>(16, 300)), false},
+        {"a key of 2 MiB in the key table", Declaring({}, 2, MiB), false},
+        {"nodes and keys each within it, together past it", Declaring({2400}, 2, MiB / 4), false},
+        {"5,000 instances (1.1 MB) in a short body", Declaring({5000}), false},
         {"the same in a body of 20 KB, which may declare 64 x as much",
          [] {
-             Body b = Declaring({1200000});
+             Body b = Declaring({5000});
              b.tail = LongTail(20000);
              return b;
          }(),
@@ -390,6 +393,141 @@ TEST_F(TemplatePackTest, DeclaredValuesAreBoundedByTheBodySize)
     EXPECT_EQ(64 * 20000, tpl_value_budget(20000));
     EXPECT_EQ(64 * MiB, tpl_value_budget(2 * MiB));
     EXPECT_EQ(64 * MiB, tpl_value_budget(0x7fffffff));
+}
+
+// A small body whose tree is the root with the given records below it (the root's child count is
+// given with them); the key table is Body's.
+Body WithTree(uint32_t rootChildren, const Bytes& records)
+{
+    Body body;
+    body.tree = craft::Tree(Le().raw(craft::Dir("/", rootChildren)).raw(records).b);
+    return body;
+}
+
+// n directories of the given name, each the only child of the one before, with leaves leaf records
+// under the last.
+Bytes Chain(int n, const std::string& name, int leaves)
+{
+    Le r;
+    for (int i = 0; i < n; i++)
+        r.raw(craft::Dir(name, i + 1 < n ? 1 : (uint32_t)leaves));
+    for (int i = 0; i < leaves; i++)
+        r.raw(craft::Leaf("L"));
+    return r.b;
+}
+
+// Every instance a node declares counts, whatever holds its values: the CLI text writes a line per
+// instance and the key list a line per node, each with the node's whole path, so a few bytes of
+// template must not stand for a line per instance unpaid, nor for a long path on every line.
+TEST_F(TemplatePackTest, EveryDeclaredInstanceIsChargedItsLongestLine)
+{
+    using namespace craft;
+    const std::string longName(250, 'D');
+    struct Case {
+        const char* quirk;
+        Body body;
+        bool accepted;
+    } cases[] = {
+        {"a table of 16,777,216 rows whose handler holds the values",
+         WithTree(1, Node("T", kNone, 9, kTable, 16777216, 0, 0)), false},
+        {"a key leaf of 100,000 instances whose key has one", WithTree(1, Leaf("K", 100000)), false},
+        {"a password node of 100,000 instances, which holds no values",
+         WithTree(1, Node("P", kNone, 9, kPass, 100000, 8, 0)), false},
+        {"a directory (no key, no handler) declaring 16,777,216 instances",
+         WithTree(1, Node("D", kNone, kNone, kTable, 16777216, 0, 0)), false},
+        {"200 leaves below 60 levels of 250-byte names (a path of 15 KB each)", WithTree(1, Chain(60, longName, 200)),
+         false},
+        {"the same leaves below 60 levels of 1-byte names", WithTree(1, Chain(60, "D", 200)), true},
+        {"a table of 4,000 rows", WithTree(1, Node("T", kNone, 9, kTable, 4000, 0, 0)), true},
+        {"a key leaf of 4,000 instances", WithTree(1, Leaf("K", 4000)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quirk);
+        uint8_t* image = nullptr;
+        int32_t size = 0;
+        EXPECT_EQ(c.accepted, Parse(c.body.All(), &image, &size));
+        free(image);
+        EXPECT_EQ(c.accepted, g_cliRoot != nullptr);
+    }
+}
+
+// Node names are written as they are, one option per line and blank-separated: a name may hold no
+// byte that would end a line or a word, and is at most 255 bytes long.
+TEST_F(TemplatePackTest, NodeNamesThatWouldSplitALineOrAWordAreRefused)
+{
+    struct Case {
+        const char* quirk;
+        std::string name;
+        bool accepted;
+    } cases[] = {
+        {"a name as the built-in tree has them", "PPPOE_PASSWORD", true},
+        {"255 bytes", std::string(255, 'N'), true},
+        {"the lowest and highest printable ASCII", "!~", true},
+        {"UTF-8 text, bytes from 0x80 up", "\xE5\x90\x8D\xC3\xA9", true},
+        {"256 bytes", std::string(256, 'N'), false},
+        {"a line end that forges a second CLI line", "PORT\nNET WAN PPPOE PPPOE_PASSWORD forged", false},
+        {"a carriage return", "PORT\r", false},
+        {"a blank, which splits the name into two", "PPPOE PASSWORD", false},
+        {"a tab", "A\tB", false},
+        {"another control byte", "A\x01", false},
+        {"DEL (127)", "A\x7f", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quirk);
+        Body body = WithTree(1, craft::Leaf(c.name));
+        uint8_t* image = nullptr;
+        int32_t size = 0;
+        EXPECT_EQ(c.accepted, Parse(body.All(), &image, &size));
+        free(image);
+        if (c.accepted) {
+            ASSERT_NE(nullptr, g_cliRoot);
+            EXPECT_EQ(c.name, cli_node_name((ConfigTreeNode*)PtrArray_Get(&g_cliRoot->children, 0)));
+        } else {
+            EXPECT_EQ(nullptr, g_cliRoot);
+        }
+    }
+    // The root's name is held to the same rule, though no path shows it.
+    Body body;
+    body.tree = craft::Tree(Le().raw(craft::Dir("/\n", 1)).raw(craft::Leaf("K")).b);
+    uint8_t* image = nullptr;
+    int32_t size = 0;
+    EXPECT_FALSE(Parse(body.All(), &image, &size));
+}
+
+// Group links name nodes by their pre-order id, looked up through an index of the whole tree: the
+// root (id 0) and the last node can be named, members keep the order of the links, and an id one past
+// the last node names none.
+TEST_F(TemplatePackTest, GroupLinksFindTheirNodesByIdInALargeTree)
+{
+    const uint32_t kLeaves = 3000; // ids 1..3000 below the root
+    Le records;
+    records.raw(craft::Dir("/", kLeaves));
+    for (uint32_t i = 0; i < kLeaves; i++)
+        records.raw(craft::Node("H" + std::to_string(i), craft::kNone, 9, craft::kInt, 1, 4, 0));
+    Le links;
+    links.u32(kLeaves).u32(kLeaves); // the last node is the master, the others follow from the end
+    for (uint32_t id = kLeaves - 1; id >= 1; id--)
+        links.u32(id);
+    links.u32(2).u32(0).u32(1); // a second group: the root, with the first leaf moved into it
+    Body body;
+    body.tree = Le().str("TREE").raw(records.b).raw(links.b).u32(0xffffffff).b;
+    uint8_t* image = nullptr;
+    int32_t size = 0;
+    ASSERT_TRUE(Parse(body.All(), &image, &size));
+    free(image);
+    ConfigTreeNode* last = (ConfigTreeNode*)PtrArray_Get(&g_cliRoot->children, (int)kLeaves - 1);
+    ASSERT_EQ((int)kLeaves, PtrArray_Count(&last->groupMembers));
+    EXPECT_EQ(last, PtrArray_Get(&last->groupMembers, 0));
+    for (uint32_t i = 1; i < kLeaves; i++) {
+        ConfigTreeNode* member = (ConfigTreeNode*)PtrArray_Get(&last->groupMembers, (int)i);
+        ASSERT_EQ("H" + std::to_string(kLeaves - 1 - i), cli_node_name(member)) << i;
+    }
+    ConfigTreeNode* first = (ConfigTreeNode*)PtrArray_Get(&g_cliRoot->children, 0);
+    EXPECT_EQ(g_cliRoot, first->groupMaster);
+    EXPECT_EQ(g_cliRoot, g_cliRoot->groupMaster);
+
+    body.tree = Le().str("TREE").raw(records.b).u32(1).u32(kLeaves + 1).u32(0xffffffff).b;
+    EXPECT_FALSE(Parse(body.All(), &image, &size));
 }
 
 TEST_F(TemplatePackTest, EveryTruncationOfAValidBodyIsRefused)
@@ -509,6 +647,75 @@ TEST_F(TemplateRoundTripTest, TwoSavesInOneRunBothVerify)
         ASSERT_NE(nullptr, pack);
         EXPECT_TRUE(Pack_Verify(pack, &size, true)) << name;
         free(pack);
+    }
+    IniFile_Close(&factory);
+}
+
+// The writer refuses a tree that the reader would refuse, so that every template it writes opens
+// again: it writes nothing, and an older file keeps what it held. Its allowance is taken on the body
+// it writes, the flag bytes after it included, as the reader's is.
+TEST_F(TemplateRoundTripTest, TheWriterWritesNothingTheReaderWouldRefuse)
+{
+    cli_build_option_tree(0, 0);
+    IniFile factory;
+    IniFile_Reset(&factory);
+    ASSERT_TRUE(Profile_Create(&factory, "factory._ini_"));
+    g_cliStore = &factory;
+    const std::vector<uint8_t> none, flags(400000, 0);
+    auto chain = [](int levels) {
+        ConfigTreeNode* top = cli_new_dir(g_cliRoot, "C", nullptr, -1, -1);
+        for (ConfigTreeNode* n = top; --levels > 0;)
+            n = cli_new_dir(n, "C", nullptr, -1, -1);
+        return top;
+    };
+    struct Case {
+        const char* quirk;
+        std::function<ConfigTreeNode*()> add; // adds to the built-in tree; answers what to take away
+        const std::vector<uint8_t>& flags;
+        bool written;
+    } cases[] = {
+        {"a name with a line end",
+         [] { return cli_new_dir(g_cliRoot, "PORT\nNET WAN PPPOE PPPOE_PASSWORD forged", nullptr, -1, -1); }, none,
+         false},
+        {"a blank in a name below a built-in directory",
+         [] { return cli_new_dir(cli_node_child(g_cliRoot, "SIP"), "A B", nullptr, -1, -1); }, none, false},
+        {"a name of 256 bytes", [] { return cli_new_dir(g_cliRoot, std::string(256, 'N').c_str(), nullptr, -1, -1); },
+         none, false},
+        {"65 levels below the root", [&] { return chain(65); }, none, false},
+        {"a table of 100,000 rows, beyond what a body of 92 KB may declare",
+         [] { return cli_new_table_node(g_cliRoot, "T", g_cliHandlers[9], -1, 100000); }, none, false},
+        {"the same table with 400,000 flag bytes after the body",
+         [] { return cli_new_table_node(g_cliRoot, "T", g_cliHandlers[9], -1, 100000); }, flags, true},
+        {"a name of 255 bytes", [] { return cli_new_dir(g_cliRoot, std::string(255, 'N').c_str(), nullptr, -1, -1); },
+         none, true},
+        {"64 levels below the root", [&] { return chain(64); }, none, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quirk);
+        ASSERT_TRUE(WriteWholeFile("w.template", "older"));
+        ConfigTreeNode* added = c.add();
+        ASSERT_NE(nullptr, added);
+        bool saved = c.flags.empty() ? tpl_save("w.template")
+                                     : tpl_save_with_update_list("w.template", c.flags.data(), (int32_t)c.flags.size());
+        cli_free_node(added);
+        EXPECT_EQ(c.written, saved);
+        if (!c.written) {
+            EXPECT_EQ("older", ReadWholeFile("w.template"));
+            continue;
+        }
+        // What was written opens again; then the built-in tree and tables are put back.
+        int size = 0;
+        uint8_t* pack = (uint8_t*)File_Load("w.template", &size);
+        ASSERT_NE(nullptr, pack);
+        ASSERT_TRUE(Pack_Verify(pack, &size, true));
+        uint8_t* image = nullptr;
+        int32_t imageSize = 0;
+        EXPECT_TRUE(tpl_parse(pack + 18, size - 18, &image, &imageSize));
+        free(pack);
+        free(image);
+        tpl_reset_to_builtin();
+        g_cliRoot = g_cliCurrentDir = cli_new_dir(nullptr, "/", nullptr, 10023, -1);
+        cli_build_option_tree(0, 0);
     }
     IniFile_Close(&factory);
 }
