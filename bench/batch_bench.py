@@ -30,43 +30,13 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
-from bench_util import peak_kib
+from bench_util import ENV, machine, ms, peak_kib, run, scratch_parent
 
-ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
 TARGETS = ["quillmere", "write_default_template", "wxbase_start"]
 # The per-line cost is taken on the CLI text of every key leaf repeated this often.
 SHORT_REPEAT = 80
 LONG_REPEAT = 400
-
-
-def run(argv, cwd):
-    """One timed run: (wall seconds, exit status)."""
-    start = time.perf_counter()
-    status = subprocess.run(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            env=ENV).returncode
-    return time.perf_counter() - start, status & 0xFF
-
-
-def scratch_parent(arg):
-    """The directory the scratch directory is made in."""
-    if arg:
-        return arg
-    if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK):
-        return "/dev/shm"
-    return tempfile.gettempdir()
-
-
-def machine():
-    """What the figures were taken on, without a date."""
-    model = "unknown processor"
-    with open("/proc/cpuinfo") as f:
-        for line in f:
-            if line.startswith("model name"):
-                model = line.split(":", 1)[1].strip()
-                break
-    return "%s, %d cores, load average %.1f at the start" % (model, os.cpu_count(), os.getloadavg()[0])
 
 
 def prepare(exe, tool, work):
@@ -189,16 +159,6 @@ def main():
         return 0 if ok else 1
     finally:
         shutil.rmtree(work, ignore_errors=True)
-
-
-def ms(seconds):
-    """A wall time as the README shows it: three significant digits."""
-    value = seconds * 1000
-    if value >= 100:
-        return "%.0f ms" % value
-    if value >= 10:
-        return "%.1f ms" % value
-    return "%.2f ms" % value
 
 
 if __name__ == "__main__":

@@ -1,6 +1,50 @@
 """Helpers shared by the benchmark scripts in this folder."""
 import os
 import subprocess
+import tempfile
+import time
+
+# The environment of every run: batch conversions need no display, and start as they would without one.
+ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+
+
+def run(argv, cwd):
+    """One timed run: (wall seconds, exit status)."""
+    start = time.perf_counter()
+    status = subprocess.run(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            env=ENV).returncode
+    return time.perf_counter() - start, status & 0xFF
+
+
+def scratch_parent(arg):
+    """The directory the scratch directory is made in: the one given, else /dev/shm (in memory) where it
+    can be written, else the system's temporary directory."""
+    if arg:
+        return arg
+    if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK):
+        return "/dev/shm"
+    return tempfile.gettempdir()
+
+
+def machine():
+    """What the figures were taken on, without a date."""
+    model = "unknown processor"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    return "%s, %d cores, load average %.1f at the start" % (model, os.cpu_count(), os.getloadavg()[0])
+
+
+def ms(seconds):
+    """A wall time as the README shows it: three significant digits, in milliseconds."""
+    value = seconds * 1000
+    if value >= 100:
+        return "%.0f ms" % value
+    if value >= 10:
+        return "%.1f ms" % value
+    return "%.2f ms" % value
 
 
 def peak_kib(argv, cwd, env=None):

@@ -32,12 +32,10 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 from array import array
 
-from bench_util import peak_kib
+from bench_util import ENV, machine, ms, peak_kib, run, scratch_parent
 
-ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
 TARGETS = ["quillmere"]
 NONE = 0xFFFFFFFF
 
@@ -149,46 +147,11 @@ def templates():
 
 # ---- running ----
 
-def run(argv, cwd):
-    """One timed run: (wall seconds, exit status)."""
-    start = time.perf_counter()
-    status = subprocess.run(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            env=ENV).returncode
-    return time.perf_counter() - start, status & 0xFF
-
-
-def scratch_parent(arg):
-    if arg:
-        return arg
-    if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK):
-        return "/dev/shm"
-    return tempfile.gettempdir()
-
-
-def machine():
-    model = "unknown processor"
-    with open("/proc/cpuinfo") as f:
-        for line in f:
-            if line.startswith("model name"):
-                model = line.split(":", 1)[1].strip()
-                break
-    return "%s, %d cores, load average %.1f at the start" % (model, os.cpu_count(), os.getloadavg()[0])
-
-
 def size_text(size):
     """A file size as the README shows it."""
     if size < 10000:
         return "%d bytes" % size
     return "%.2f MB" % (size / 1e6)
-
-
-def ms(seconds):
-    value = seconds * 1000
-    if value >= 100:
-        return "%.0f ms" % value
-    if value >= 10:
-        return "%.1f ms" % value
-    return "%.2f ms" % value
 
 
 def main():
