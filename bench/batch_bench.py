@@ -31,7 +31,7 @@ import subprocess
 import sys
 import tempfile
 
-from bench_util import ENV, machine, ms, peak_kib, run, scratch_parent
+from bench_util import ENV, Targets, machine, ms, peak_kib, run, scratch_parent
 
 TARGETS = ["quillmere", "write_default_template", "wxbase_start"]
 # The per-line cost is taken on the CLI text of every key leaf repeated this often.
@@ -122,12 +122,8 @@ def main():
             print("%-34s %11.2f %9s %10d %7s" % (name, median[name] * 1000, ratio, peak[name],
                                                 ",".join(map(str, sorted(statuses[name])))))
 
-        ok = True
-
-        def check(what, good):
-            nonlocal ok
-            ok = ok and good
-            print("%s %s" % (what, "ok" if good else "OVER"))
+        targets = Targets()
+        check = targets.check
 
         floor_ratio = statistics.median(ratios["no mode"])
         check("no mode: %.2fx the bare wxBase program (target 1.3x)" % floor_ratio, floor_ratio <= 1.3)
@@ -156,7 +152,7 @@ def main():
                 name, ms(median[name]), statistics.median(ratios[name]), (peak[name] - peak["no mode"]) / 1024))
         for name, _ in long_runs:
             print("| %s | %s | | %+.1f MiB |" % (name, ms(median[name]), (peak[name] - peak["no mode"]) / 1024))
-        return 0 if ok else 1
+        return 0 if targets.met else 1
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

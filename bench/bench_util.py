@@ -55,3 +55,14 @@ def peak_kib(argv, cwd, env=None):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     with open(out) as f:
         return int(f.read().split()[-1])
+
+
+class Targets:
+    """The targets of one benchmark: check prints each with "ok" or "OVER"; met says whether all were."""
+
+    def __init__(self):
+        self.met = True
+
+    def check(self, what, good):
+        self.met = self.met and good
+        print("%s %s" % (what, "ok" if good else "OVER"))

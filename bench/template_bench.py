@@ -34,7 +34,7 @@ import sys
 import tempfile
 from array import array
 
-from bench_util import ENV, machine, ms, peak_kib, run, scratch_parent
+from bench_util import ENV, Targets, machine, ms, peak_kib, run, scratch_parent
 
 TARGETS = ["quillmere"]
 NONE = 0xFFFFFFFF
@@ -197,12 +197,8 @@ def main():
                 name, size, median[name] * 1000, "%.2f" % (per_node[name] * 1e6) if nodes else "", peak[name],
                 ",".join(map(str, sorted(statuses[name])))))
 
-        ok = True
-
-        def check(what, good):
-            nonlocal ok
-            ok = ok and good
-            print("%s %s" % (what, "ok" if good else "OVER"))
+        targets = Targets()
+        check = targets.check
 
         for kind in ("names", "group"):
             of_kind = [(n, c) for n, k, c, _, _ in cases if k == kind]
@@ -225,7 +221,7 @@ def main():
             print("| %s%s | %s | %s | %s | %+.1f MiB |" % (
                 name, " (refused)" if kind == "refused" else "", size_text(size), ms(median[name]),
                 "%.2f us" % (per_node[name] * 1e6) if nodes else "", (peak[name] - peak["no mode"]) / 1024))
-        return 0 if ok else 1
+        return 0 if targets.met else 1
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

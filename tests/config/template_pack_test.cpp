@@ -568,16 +568,33 @@ std::string Describe(ConfigTreeNode* node)
 
 class TemplateRoundTripTest : public TemplatePackTest {
 protected:
+    void SetUp() override
+    {
+        TemplatePackTest::SetUp();
+        IniFile_Reset(&factory);
+    }
+    void TearDown() override
+    {
+        IniFile_Close(&factory);
+        TemplatePackTest::TearDown();
+    }
+    // The built-in tree over a store of factory defaults, which the writer then writes.
+    bool UseBuiltInTreeAndFactoryStore()
+    {
+        cli_build_option_tree(0, 0);
+        if (!Profile_Create(&factory, "factory._ini_"))
+            return false;
+        g_cliStore = &factory;
+        return true;
+    }
+
     ScratchDir dir{3}; // store creation writes its key-definition file two levels up
+    IniFile factory;
 };
 
 TEST_F(TemplateRoundTripTest, BuiltInTreeAndFactoryStoreComeBack)
 {
-    cli_build_option_tree(0, 0);
-    IniFile factory;
-    IniFile_Reset(&factory);
-    ASSERT_TRUE(Profile_Create(&factory, "factory._ini_"));
-    g_cliStore = &factory;
+    ASSERT_TRUE(UseBuiltInTreeAndFactoryStore());
     std::string before = Describe(g_cliRoot);
 
     ConsoleCapture console;
@@ -627,17 +644,12 @@ TEST_F(TemplateRoundTripTest, BuiltInTreeAndFactoryStoreComeBack)
         }
     }
     IniFile_Close(&loaded);
-    IniFile_Close(&factory);
     free(image);
 }
 
 TEST_F(TemplateRoundTripTest, TwoSavesInOneRunBothVerify)
 {
-    cli_build_option_tree(0, 0);
-    IniFile factory;
-    IniFile_Reset(&factory);
-    ASSERT_TRUE(Profile_Create(&factory, "factory._ini_"));
-    g_cliStore = &factory;
+    ASSERT_TRUE(UseBuiltInTreeAndFactoryStore());
     const uint8_t flags[3] = {1, 0, 1};
     ASSERT_TRUE(tpl_save("a.template"));
     ASSERT_TRUE(tpl_save_with_update_list("b.template", flags, 3));
@@ -648,7 +660,6 @@ TEST_F(TemplateRoundTripTest, TwoSavesInOneRunBothVerify)
         EXPECT_TRUE(Pack_Verify(pack, &size, true)) << name;
         free(pack);
     }
-    IniFile_Close(&factory);
 }
 
 // The writer refuses a tree that the reader would refuse, so that every template it writes opens
@@ -656,11 +667,7 @@ TEST_F(TemplateRoundTripTest, TwoSavesInOneRunBothVerify)
 // it writes, the flag bytes after it included, as the reader's is.
 TEST_F(TemplateRoundTripTest, TheWriterWritesNothingTheReaderWouldRefuse)
 {
-    cli_build_option_tree(0, 0);
-    IniFile factory;
-    IniFile_Reset(&factory);
-    ASSERT_TRUE(Profile_Create(&factory, "factory._ini_"));
-    g_cliStore = &factory;
+    ASSERT_TRUE(UseBuiltInTreeAndFactoryStore());
     const std::vector<uint8_t> none, flags(400000, 0);
     auto chain = [](int levels) {
         ConfigTreeNode* top = cli_new_dir(g_cliRoot, "C", nullptr, -1, -1);
@@ -717,7 +724,6 @@ TEST_F(TemplateRoundTripTest, TheWriterWritesNothingTheReaderWouldRefuse)
         g_cliRoot = g_cliCurrentDir = cli_new_dir(nullptr, "/", nullptr, 10023, -1);
         cli_build_option_tree(0, 0);
     }
-    IniFile_Close(&factory);
 }
 
 TEST_F(TemplatePackTest, TheWriterRefusesWithoutTreeOrStore)
