@@ -947,3 +947,56 @@ bool C_TextScanner::NextLine()
     }
     return m_position < m_length;
 }
+
+// The length of the well-formed UTF-8 sequence at text (no overlong forms, surrogates or code points
+// above U+10FFFF), or 0 when the bytes there are not one.
+static int Utf8SequenceLength(const unsigned char* text)
+{
+    unsigned char c = text[0];
+    int n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (n <= 1)
+        return n;
+    unsigned char lo = 0x80, hi = 0xBF; // the range of the second byte
+    if (c == 0xE0)
+        lo = 0xA0;
+    else if (c == 0xED)
+        hi = 0x9F;
+    else if (c == 0xF0)
+        lo = 0x90;
+    else if (c == 0xF4)
+        hi = 0x8F;
+    if (text[1] < lo || text[1] > hi)
+        return 0;
+    for (int i = 2; i < n; i++) {
+        if (text[i] < 0x80 || text[i] > 0xBF)
+            return 0;
+    }
+    return n;
+}
+
+std::string Str_ShowName(const char* name)
+{
+    std::string shown;
+    if (name == nullptr)
+        return shown;
+    const unsigned char* c = reinterpret_cast<const unsigned char*>(name);
+    while (*c != '\0') {
+        int n = Utf8SequenceLength(c);
+        bool control = n == 1 ? (*c < 0x20 || *c == 0x7F) : n == 2 && c[0] == 0xC2 && c[1] < 0xA0;
+        if (n > 0 && !control) {
+            shown.append(reinterpret_cast<const char*>(c), (size_t)n);
+            c += n;
+            continue;
+        }
+        // One escape per byte: a C1 control as its two bytes, a stray byte alone.
+        for (int i = 0; i < (n > 0 ? n : 1); i++, c++) {
+            char escape[8];
+            if (*c == '\t' || *c == '\n' || *c == '\r')
+                snprintf(escape, sizeof escape, "\\%c", *c == '\t' ? 't' : *c == '\n' ? 'n' : 'r');
+            else
+                snprintf(escape, sizeof escape, "\\x%02X", *c);
+            shown += escape;
+        }
+    }
+    return shown;
+}

@@ -9,6 +9,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <string>
 #include <wx/string.h>
 
 #include "core/ptr_array.h"
@@ -158,6 +159,12 @@ void Mac_ToText(char* dest, const uint8_t* mac);       // 12 upper-case digits a
 bool Mac_FromText(const char* text, uint8_t* mac);
 // "-1,234,567": groups of three digits; dest holds STR_THOUSANDS_SIZE bytes. Answers dest.
 char* Str_FormatThousands(int32_t value, char* dest);
+
+// A name (a file name, a path, an argument) as a message line shows it: printable UTF-8 stays as it
+// is; control characters (bytes below 32, 127 and U+0080..U+009F) and bytes that are not UTF-8 are
+// written as escapes ("\t", "\n", "\r", else "\xNN" per byte), so that a name can neither end
+// a line, move the cursor nor break the text around it. A null name shows as "".
+std::string Str_ShowName(const char* name);
 
 // A token scanner over one text. The text is held byte for byte (each byte one character of the
 // string), so bytes that are not UTF-8 survive; bytes below 33 other than CR and LF are blanks.

@@ -572,3 +572,31 @@ TEST(TextScanner, Positions)
     EXPECT_FALSE(blanks.SkipBlanks());
     EXPECT_EQ(3, blanks.m_position);
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Names in messages
+
+TEST(Text, ShowNameEscapesWhatWouldBreakALine)
+{
+    struct Case {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        { "plain/name.template", "plain/name.template" },
+        { "caf\xC3\xA9 \xE4\xB8\xAD.profile", "caf\xC3\xA9 \xE4\xB8\xAD.profile" }, // UTF-8 stays
+        { "a\nFile[x] loaded", "a\\nFile[x] loaded" },      // a line end cannot start a forged line
+        { "tab\there\rcr", "tab\\there\\rcr" },
+        { "esc\x1B[31mred\x7F", "esc\\x1B[31mred\\x7F" },   // terminal escapes and DEL
+        { "bad\xE9.template", "bad\\xE9.template" },        // Latin-1, not UTF-8
+        { "c1\xC2\x9B" "x", "c1\\xC2\\x9Bx" },             // U+009B, a terminal's CSI
+        { "nbsp\xC2\xA0", "nbsp\xC2\xA0" },                 // U+00A0 is printable
+        { "over\xC0\xAF", "over\\xC0\\xAF" },               // overlong "/"
+        { "surr\xED\xA0\x80", "surr\\xED\\xA0\\x80" },      // a surrogate
+        { "cut\xE4\xB8", "cut\\xE4\\xB8" },                 // a character cut short at the end
+        { "back\\slash $y", "back\\slash $y" },             // only control bytes are escaped
+        { "", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Str_ShowName(c.name), c.shown) << c.shown;
+    EXPECT_EQ(Str_ShowName(nullptr), "");
+}
