@@ -2,6 +2,7 @@
 
 #include "core/file_io.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -22,7 +23,7 @@ const AppCfgKey g_appCfgKeys[APPCFG_COUNT] = {
 
 AppCfg g_appCfg;
 // Both lists are ready for use (unlimited, grow step 10) before any start-up runs.
-PtrArray g_showList = { 0, 0, -1, 10, nullptr };
+PtrArray g_showList = { 0, 0, -1, SHOW_LIST_GROW_STEP, nullptr };
 
 // ---------------------------------------------------------------------------------------------
 // Working directories
@@ -101,6 +102,10 @@ bool ShowList_ParseLine(char* line)
     ShowListEntry* entry = ShowList_NewEntry(line, alias, visible);
     if (entry == nullptr)
         return false;
+    // The file may be of any length: a full array grows by as many slots as it holds, so that a long
+    // list is not copied again every ten lines wherever the C heap moves a block to grow it.
+    if (g_showList.count == g_showList.capacity)
+        g_showList.growStep = std::max((int32_t)SHOW_LIST_GROW_STEP, g_showList.count);
     if (PtrArray_Add(&g_showList, entry) != 0) {
         free(entry);
         return false;
@@ -193,7 +198,7 @@ static bool ReadShowPiece(FILE* f, std::string* piece)
 void ShowList_Read(FILE* f)
 {
     ShowList_Free();
-    PtrArray_Init(&g_showList, -1, 10);
+    PtrArray_Init(&g_showList, -1, SHOW_LIST_GROW_STEP);
     if (f != nullptr) {
         // A line past SHOW_LINE_PIECE characters goes on as a line of its own.
         std::string piece;

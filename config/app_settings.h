@@ -101,7 +101,8 @@ std::string AppCfgText_Update(const std::string& text, const char* key, const st
 void App_CreateWorkDirs();
 
 enum {
-    SHOW_LINE_PIECE = 1022 // characters of a show-list line taken as one line; the rest is a line of its own
+    SHOW_LINE_PIECE = 1022, // characters of a show-list line taken as one line; the rest is a line of its own
+    SHOW_LIST_GROW_STEP = 10 // the show list's grow step, while it holds fewer entries than that
 };
 
 // Reads "show.txt" into g_showList (ShowList_Read); a missing file, or anything but a regular file (a
