@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 #include "config/app_settings.h"
 #include "core/line_sink.h"
+#include "core/text.h"
 #include "core/ptr_array.h"
 #include "net/net_system.h"
 
@@ -22,12 +23,20 @@ bool C_VantrelApp::Initialize(int& argc, wxChar** argv)
         ok = wxApp::Initialize(argc, argv);
     }
     if (!ok) {
-        const char* display = getenv("DISPLAY");
-        if (display == nullptr || display[0] == '\0')
-            fprintf(stderr, "quillmere: no display for the editor window (DISPLAY is not set); "
-                            "with arguments it runs a batch conversion without one\n");
+        // GTK opens a Wayland display where one is named, else the X display.
+        const char* wayland = getenv("WAYLAND_DISPLAY");
+        const char* x11 = getenv("DISPLAY");
+        bool haveWayland = wayland != nullptr && wayland[0] != '\0';
+        bool haveX11 = x11 != nullptr && x11[0] != '\0';
+        if (!haveWayland && !haveX11)
+            fprintf(stderr, "quillmere: no display for the editor window (neither WAYLAND_DISPLAY nor DISPLAY "
+                            "is set); with arguments it runs a batch conversion without one\n");
+        else if (haveWayland && haveX11)
+            fprintf(stderr, "quillmere: cannot open the display \"%s\" or \"%s\" for the editor window\n",
+                    Str_ShowName(wayland).c_str(), Str_ShowName(x11).c_str());
         else
-            fprintf(stderr, "quillmere: cannot open the display \"%s\" for the editor window\n", display);
+            fprintf(stderr, "quillmere: cannot open the display \"%s\" for the editor window\n",
+                    Str_ShowName(haveWayland ? wayland : x11).c_str());
     }
     return ok;
 }

@@ -13,6 +13,7 @@ PACKAGES=(
   dnsmasq-base iproute2 util-linux
   python3 time
   xdotool x11-apps imagemagick   # the operator-level test: keys on a virtual display, its screen kept
+  weston   # a Wayland compositor without outputs, for the editor's start on a Wayland display
   clang libclang-rt-14-dev   # the libFuzzer targets that make test runs
 )
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -436,6 +437,75 @@ TEST_F(BatchRun, EditorIsStartedFromBesideTheProgram)
     }
     EXPECT_FALSE(Exists("k.lst"));
     EXPECT_FALSE(Exists("tftp_log"));
+}
+
+// Either display counts: GTK opens a Wayland display where WAYLAND_DISPLAY names one, else the X
+// display. The one line on stderr names both variables when neither is set, and the display that
+// could not be opened otherwise.
+TEST_F(BatchRun, EditorTakesAWaylandOrAnXDisplay)
+{
+    char* here = realpath(".", nullptr);
+    ASSERT_NE(nullptr, here);
+    const std::string runtime = std::string(here) + "/run"; // the compositor's sockets live here
+    free(here);
+    ASSERT_EQ(0, mkdir(runtime.c_str(), 0700));
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> env;
+        std::string line; // the one line on stderr
+    } cases[] = {
+        { {}, "quillmere: no display for the editor window (neither WAYLAND_DISPLAY nor DISPLAY is set); "
+              "with arguments it runs a batch conversion without one" },
+        { { { "WAYLAND_DISPLAY", "" }, { "DISPLAY", "" } },
+          "quillmere: no display for the editor window (neither WAYLAND_DISPLAY nor DISPLAY is set); "
+          "with arguments it runs a batch conversion without one" },
+        { { { "WAYLAND_DISPLAY", "no-such-wayland" } },
+          "quillmere: cannot open the display \"no-such-wayland\" for the editor window" },
+        { { { "WAYLAND_DISPLAY", "no-such-wayland" }, { "DISPLAY", "/no/such/x" } },
+          "quillmere: cannot open the display \"no-such-wayland\" or \"/no/such/x\" for the editor window" },
+    };
+    for (Case& c : cases) {
+        RunOptions opt;
+        opt.stderrFile = "err.txt";
+        opt.env = c.env;
+        opt.env.push_back({ "XDG_RUNTIME_DIR", runtime });
+        EXPECT_EQ(255, Quillmere({}, opt));
+        EXPECT_EQ(std::vector<std::string>{ c.line }, Lines(ReadWholeFile("err.txt")));
+    }
+    EXPECT_FALSE(Exists("profile")); // the editor's start never came so far
+
+    // A Wayland compositor of its own, without any output: the editor starts on it without an X display.
+    RunOptions compositor;
+    compositor.stderrFile = "weston.txt";
+    compositor.env = { { "XDG_RUNTIME_DIR", runtime } };
+    pid_t weston = StartProgram("/usr/bin/weston",
+                                { "--backend=headless-backend.so", "--socket=qm-wayland", "--idle-time=0" },
+                                compositor);
+    ASSERT_GT(weston, 0);
+    for (int i = 0; i < 3000 && !Exists(runtime + "/qm-wayland"); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(Exists(runtime + "/qm-wayland")) << ReadWholeFile("weston.txt");
+    RunOptions opt;
+    opt.stderrFile = "err.txt";
+    opt.env = { { "XDG_RUNTIME_DIR", runtime }, { "WAYLAND_DISPLAY", "qm-wayland" } };
+    pid_t editor = StartProgram(QUILLMERE_EXE, {}, opt);
+    ASSERT_GT(editor, 0);
+    // The working folders are made once the display is open, just before the window.
+    int status = 0;
+    bool running = true;
+    for (int i = 0; i < 6000 && running && !Exists("profile"); i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        running = waitpid(editor, &status, WNOHANG) == 0;
+    }
+    EXPECT_TRUE(running) << ReadWholeFile("err.txt");
+    EXPECT_TRUE(Exists("profile"));
+    if (running) {
+        kill(editor, SIGTERM);
+        waitpid(editor, &status, 0);
+    }
+    for (const std::string& line : Lines(ReadWholeFile("err.txt")))
+        EXPECT_NE(0u, line.rfind("quillmere: ", 0)) << line; // the program's own complaints begin so
+    kill(weston, SIGTERM);
+    waitpid(weston, &status, 0);
 }
 
 TEST_F(BatchRun, FailedRunsLeaveNoHalfWrittenOutput)
