@@ -13,6 +13,7 @@ PACKAGES=(
   dnsmasq-base iproute2 util-linux
   python3 time
   xdotool x11-apps imagemagick   # the operator-level test: keys on a virtual display, its screen kept
+  i3-wm   # the tiling test: the editor under a window manager that tiles it below its minimum
   clang libclang-rt-14-dev   # the libFuzzer targets that make test runs
 )
 
