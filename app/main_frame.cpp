@@ -10,9 +10,7 @@
 #include "widgets/log_grid.h"
 #include "widgets/tftp_log_frame.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <gtk/gtk.h>
 #include <string>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
@@ -91,8 +89,11 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
     splitter->SplitVertically(m_notebook, m_console, MAIN_SASH_POSITION);
 
     SetAutoLayout(true);
-    SetLeastSize();
-    HoldMinimumSize();
+    // The smallest client area: both panes at their minimum width, the notebook's tabs (measured while
+    // it has no page: with pages its best size is theirs) and a few console rows.
+    m_sizing.Attach(this, splitter,
+                    wxSize(2 * MAIN_PANE_MIN_SIZE + splitter->GetSashSize(),
+                           m_notebook->GetBestSize().GetHeight() + MAIN_MIN_ROWS * m_console->GetDefaultRowSize()));
     Centre(wxBOTH);
     Maximize(true);
     Show(true);
@@ -141,7 +142,6 @@ void C_VantrelFrame::Init()
     m_tftpLog = nullptr;
     m_toolBar = nullptr;
     m_splitter = nullptr;
-    m_leastClient = wxSize(0, 0);
     g_mainFrame = this;
     Console_SetTarget(this);
     SetTimeFormat(MAIN_TIME_PREFIX);
@@ -155,68 +155,6 @@ wxStatusBar* C_VantrelFrame::OnCreateStatusBar(int number, long style, wxWindowI
     wxStatusBar* line = new C_VantrelStatusLine(this, id, style, name);
     line->SetFieldsCount(number);
     return line;
-}
-
-void C_VantrelFrame::SetLeastSize()
-{
-    if (m_splitter == nullptr || m_notebook == nullptr || m_console == nullptr)
-        return;
-    // The notebook's tab strip is measured while it has no page: with pages its best size is theirs.
-    int width = 2 * MAIN_PANE_MIN_SIZE + m_splitter->GetSashSize();
-    int height = m_notebook->GetBestSize().GetHeight() + MAIN_MIN_ROWS * m_console->GetDefaultRowSize();
-    m_leastClient = wxSize(width, height);
-    // The frame's size beyond its client area is the menu bar, the toolbar and the status line.
-    wxSize least = ClientToWindowSize(m_leastClient);
-    if (m_toolBar != nullptr)
-        least.x = std::max(least.x, m_toolBar->GetBestSize().GetWidth());
-    SetMinSize(least);
-}
-
-// Without a window manager nothing holds a window to its minimum size: the display may give it any
-// size, and the toolkit would lay out its menu bar and boxes below their own minimum at the next
-// layout, before any size event reaches the window. A size below the smallest one the window and the
-// toolkit allow is kept from the toolkit, and the window is asked back to that smallest size, which the
-// toolkit then lays out as usual. The toolkit's own requests never go below the window's size hints,
-// so what is kept from it is only what came from outside.
-static gboolean HoldToMinimum(GtkWidget* widget, GdkEventConfigure* event, gpointer frame)
-{
-    GtkRequisition least;
-    gtk_widget_get_preferred_size(widget, &least, nullptr);
-    wxSize own = static_cast<C_VantrelFrame*>(frame)->LeastContentSize();
-    int width = std::max({ event->width, least.width, own.x });
-    int height = std::max({ event->height, least.height, own.y });
-    if (width == event->width && height == event->height)
-        return FALSE;
-    // Asked of the display itself: the toolkit's own request may be one it thinks it has made already.
-    gdk_window_resize(event->window, width, height);
-    return TRUE;
-}
-
-void C_VantrelFrame::HoldMinimumSize()
-{
-    if (GetHandle() != nullptr)
-        g_signal_connect(GetHandle(), "configure-event", G_CALLBACK(HoldToMinimum), this);
-}
-
-wxSize C_VantrelFrame::LeastContentSize() const
-{
-    // The toolkit's sizes leave out the frame that a window manager draws around the window.
-    wxSize least = GetMinSize();
-    return wxSize(std::max(0, least.x - m_decorSize.left - m_decorSize.right),
-                  std::max(0, least.y - m_decorSize.top - m_decorSize.bottom));
-}
-
-void C_VantrelFrame::OnSize(wxSizeEvent& event)
-{
-    // A window manager keeps the window at its minimum size. Without one, or before it steps in, the
-    // window can be made smaller for a moment; the panes then keep the smallest size and are cut off at
-    // the window's edge, where the toolkit would refuse to lay out a notebook squeezed below its tabs.
-    wxSize client = GetClientSize();
-    if (m_splitter == nullptr || (client.x >= m_leastClient.x && client.y >= m_leastClient.y)) {
-        event.Skip(); // the layout constraints fill the client area with the splitter
-        return;
-    }
-    m_splitter->SetSize(0, 0, std::max(client.x, m_leastClient.x), std::max(client.y, m_leastClient.y));
 }
 
 void C_VantrelFrame::OutputLine(const char* line)

@@ -2,6 +2,7 @@
 // hidden transfer-log window, the open document; and the program's console sink while it exists.
 #pragma once
 
+#include "app/frame_sizing.h"
 #include "app/page_builder.h"
 #include "app/window_ids.h"
 #include "config/pack_document.h"
@@ -22,7 +23,6 @@ class wxCommandEvent;
 struct ConfigTreeNode;
 class wxNotebook;
 class wxStatusBar;
-class wxSizeEvent;
 class wxSplitterWindow;
 class wxToolBar;
 
@@ -61,10 +61,6 @@ public:
     void OutputLine(const char* line) override;
     // The status line, whose texts are painted with the rest of the window.
     wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
-    // Fits the panes to the window, never below the smallest client area (m_leastClient).
-    void OnSize(wxSizeEvent& event);
-    // The smallest size of the window's own area (its minimum size less a window manager's frame).
-    wxSize LeastContentSize() const;
 
     // --- menus, tools and their routing, made from the command table (main_frame_commands.cpp) ---
     void BuildMenuBar();
@@ -170,15 +166,9 @@ public:
     C_TftpLogFrame* m_tftpLog;  // the transfer-log window, made hidden
     wxToolBar* m_toolBar;       // null when it could not be made
     wxSplitterWindow* m_splitter; // holds the notebook and the console, filling the client area
-    wxSize m_leastClient;       // the smallest client area: both panes at their minimum width, the
-                                // notebook's tabs and MAIN_MIN_ROWS console rows; the window's minimum
-                                // size is this with the menu bar, toolbar and status line
+    C_FrameSizing m_sizing;     // the window's minimum size, the sizes it is given, the divider
 
 private:
-    // Sets m_leastClient and the window's minimum size from the bars, panes and rows as made.
-    void SetLeastSize();
-    // Holds the window at its minimum size where no window manager does.
-    void HoldMinimumSize();
     // The menu shows the switches as they now are; with a template open, the pages are read back and
     // rebuilt.
     void RebuildAfterReadBack();

@@ -81,7 +81,6 @@ const CommandRow* FindCommand(int id)
 // Fixed events only; the commands are routed from the command table (RouteCommands).
 wxBEGIN_EVENT_TABLE(C_VantrelFrame, wxFrame)
     EVT_CLOSE(C_VantrelFrame::OnClose)
-    EVT_SIZE(C_VantrelFrame::OnSize)
 wxEND_EVENT_TABLE()
 
 // ---------------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@ PACKAGES=(
   python3 time
   xdotool x11-apps imagemagick   # the operator-level test: keys on a virtual display, its screen kept
   weston   # a Wayland compositor without outputs, for the editor's start on a Wayland display
+  i3-wm   # the tiling test: the editor under a window manager that tiles it below its minimum
   clang libclang-rt-14-dev   # the libFuzzer targets that make test runs
 )
 

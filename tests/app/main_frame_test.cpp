@@ -211,6 +211,88 @@ TEST_F(MainFrameTest, PanesKeepTheirLeastSizeInAWindowMadeSmallerStill)
     Close();
 }
 
+// A tiling window manager keeps the window at its tile's size, however far below its minimum: the panes
+// keep their least width and the divider gives way to the console. When the window is wide again, the
+// divider goes back where it was, and where the operator last put it at a size it fitted.
+TEST_F(MainFrameTest, TheDividerGoesBackWhereItWasAfterTheWindowWasSqueezed)
+{
+    C_VantrelFrame* frame = Open();
+    Gui_ProcessEvents();
+    wxSplitterWindow* splitter = frame->m_splitter;
+    ASSERT_EQ(MAIN_SASH_POSITION, splitter->GetSashPosition());
+    frame->SetMinSize(wxDefaultSize); // a tile's size counts for more than the window's minimum
+    const int least = frame->m_sizing.GetLeastClient().GetWidth();
+    struct Step {
+        int width, height;
+        int drag;     // where the operator puts the divider at this size; 0: nowhere
+        int expected; // the divider's position; 0: as far right as the console's minimum width lets it
+        const char* why;
+    } steps[] = {
+        { 300, 500, 0, 0, "a tile narrower than both panes" },
+        { 1000, 700, 0, MAIN_SASH_POSITION, "wide again: the position the window started with" },
+        { 1000, 700, 600, 600, "the operator moves the divider" },
+        { 300, 500, 0, 0, "squeezed again" },
+        { 1100, 600, 0, 600, "the operator's position comes back" },
+        { 700, 500, 0, 0, "wider than the panes, too narrow for the divider's place" },
+        { 1000, 700, 0, 600, "its place again" },
+        { 1000, 300, 450, 450, "moved in a window too low for the panes: kept too" },
+        { 300, 300, 0, 0, "squeezed both ways" },
+        { 1000, 700, 0, 450, "back where the operator left it" },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.why);
+        frame->SetSize(step.width, step.height);
+        Gui_ProcessEvents();
+        ASSERT_EQ(wxSize(step.width, step.height), frame->GetSize());
+        if (step.drag != 0) {
+            splitter->SetSashPosition(step.drag); // where a drag of the divider leaves it
+            Gui_ProcessEvents();
+        }
+        if (step.expected != 0) {
+            EXPECT_EQ(step.expected, splitter->GetSashPosition());
+        } else {
+            EXPECT_EQ(splitter->GetSize().GetWidth() - MAIN_PANE_MIN_SIZE - splitter->GetSashSize(),
+                      splitter->GetSashPosition());
+        }
+        EXPECT_EQ(std::max(least, frame->GetClientSize().GetWidth()), splitter->GetSize().GetWidth());
+    }
+    // The size the window was made after the last step, too.
+    frame->SendSizeEvent();
+    Gui_ProcessEvents();
+    EXPECT_EQ(450, splitter->GetSashPosition());
+}
+
+// The display gives the window sizes. One below the minimum is asked away once: without a window manager
+// the display then gives the minimum. A window manager that keeps the window there gives the same size
+// again, and the window takes it rather than ask for ever.
+TEST(FrameSizingTest, ASizeBelowTheMinimumIsAskedAwayOncePerSize)
+{
+    C_FrameSizing sizing; // not holding a window: the toolkit's least size is the minimum
+    const wxSize least(405, 300);
+    const wxSize take(0, 0);
+    struct Step {
+        wxSize given;
+        wxSize answer;
+        const char* why;
+    } steps[] = {
+        { wxSize(800, 600), take, "at least the minimum" },
+        { wxSize(100, 60), least, "below it: the minimum is asked for" },
+        { least, take, "given without a window manager" },
+        { wxSize(100, 60), least, "below it again, from outside again" },
+        { wxSize(316, 780), wxSize(405, 780), "a tile: asked away once" },
+        { wxSize(316, 780), take, "refused: taken" },
+        { wxSize(316, 780), take, "and taken again without a question" },
+        { wxSize(252, 780), wxSize(405, 780), "a narrower tile: asked away once more" },
+        { wxSize(252, 780), take, "refused: taken" },
+        { wxSize(1276, 780), take, "the tile grows" },
+        { wxSize(252, 780), wxSize(405, 780), "a new squeeze is asked away again" },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.why);
+        EXPECT_EQ(step.answer, sizing.TakeDisplaySize(step.given, least));
+    }
+}
+
 // Every console message reaches the console view as one row per line, behind the coloured time prefix.
 TEST_F(MainFrameTest, ConsoleMessagesBecomeRowsWithTheTimePrefix)
 {

@@ -145,20 +145,20 @@ class Display:
     end many) removes its socket after its lock file, so a new server on the number it just gave up
     could lose its socket and be unreachable. A number in use is drawn again."""
 
-    def __init__(self, log_path):
+    def __init__(self, log_path, screen="1280x1024x24"):
         for attempt in range(8):
             try:
-                self.start(log_path, random.randrange(1000, 61000))
+                self.start(log_path, random.randrange(1000, 61000), screen)
                 return
             except Failure:
                 if attempt == 7:
                     raise
 
-    def start(self, log_path, wanted):
+    def start(self, log_path, wanted, screen):
         read_end, write_end = os.pipe()
         with open(log_path, "w") as log:
             self.server = subprocess.Popen(
-                ["Xvfb", ":%d" % wanted, "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                ["Xvfb", ":%d" % wanted, "-displayfd", str(write_end), "-screen", "0", screen,
                  "-nolisten", "tcp"],
                 pass_fds=(write_end,), stdout=log, stderr=log, start_new_session=True)
         os.close(write_end)
