@@ -43,6 +43,15 @@ std::set<std::string> Entries()
     return names;
 }
 
+// One file of each kind an output may find, each holding "older" where it holds anything: "plain",
+// "target" and "link" to it, "ro" (mode 0444), the FIFO "pipe" without a reader, the directory "d".
+bool MakeOneOfEachKind()
+{
+    return WriteWholeFile("plain", "older") && WriteWholeFile("target", "older") && symlink("target", "link") == 0 &&
+           WriteWholeFile("ro", "older") && chmod("ro", 0444) == 0 && mkfifo("pipe", 0600) == 0 &&
+           mkdir("d", 0700) == 0;
+}
+
 } // namespace
 
 TEST_F(FileIo, WriteAndLoadExactBytesAcrossChunks)
@@ -441,13 +450,7 @@ TEST_F(FileIo, OutputsCommitOrLeaveTheTargetAsAsked)
 
 TEST_F(FileIo, RemoveDeletesOnlyRegularFilesItMayWrite)
 {
-    ASSERT_TRUE(WriteWholeFile("plain", "x"));
-    ASSERT_TRUE(WriteWholeFile("target", "x"));
-    ASSERT_EQ(0, symlink("target", "link"));
-    ASSERT_TRUE(WriteWholeFile("ro", "x"));
-    ASSERT_EQ(0, chmod("ro", 0444));
-    ASSERT_EQ(0, mkfifo("pipe", 0600));
-    ASSERT_EQ(0, mkdir("d", 0700));
+    ASSERT_TRUE(MakeOneOfEachKind());
     struct Case {
         const char* path;
         bool answer;
@@ -816,13 +819,7 @@ TEST_F(FileIo, DescriptorNamesAreWrittenThroughAndNeverReplaced)
 // anything else: a FIFO without a reader is left as it is at once, where an open would wait for ever.
 TEST_F(FileIo, EmptyReplacesRegularFilesAndOpensNothingElse)
 {
-    ASSERT_TRUE(WriteWholeFile("plain", "older"));
-    ASSERT_TRUE(WriteWholeFile("target", "older"));
-    ASSERT_EQ(0, symlink("target", "link"));
-    ASSERT_TRUE(WriteWholeFile("ro", "older"));
-    ASSERT_EQ(0, chmod("ro", 0444));
-    ASSERT_EQ(0, mkfifo("pipe", 0600));
-    ASSERT_EQ(0, mkdir("d", 0700));
+    ASSERT_TRUE(MakeOneOfEachKind());
     struct Case {
         const char* path;
         bool answer;
