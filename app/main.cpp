@@ -53,7 +53,12 @@ int main(int argc, char** argv)
         fprintf(stderr, "quillmere: cannot start the editor: %s\n", reason.c_str());
         return EXIT_NO_EDITOR;
     }
-    wxInitializer init(argc, argv);
+    // wxBase is given the program's name alone: the batch reads its arguments itself, byte for byte,
+    // and the toolkit would warn on stderr about every one that is not text in the locale's encoding.
+    static char programName[] = "quillmere";
+    static char* toolkitArgv[] = { programName, nullptr };
+    int toolkitArgc = 1;
+    wxInitializer init(toolkitArgc, toolkitArgv);
     if (!init.IsOk()) {
         fprintf(stderr, "quillmere: cannot start the runtime library\n");
         return 1;

@@ -345,8 +345,15 @@ static void Fail(BatchRequest* req, FILE* log, int code, const std::string& file
         req->failFile = file;
         req->failReason = reason;
     }
-    LogText(log, (file + ": " + reason + "\n").c_str());
+    LogText(log, (Str_ShowName(file.c_str()) + ": " + reason + "\n").c_str());
     LogText(log, LOG_FAILED);
+}
+
+// The one line on stderr of a run that failed: the file, shown so that no byte of its name can split
+// the line or pass for another character, and the reason.
+static void PrintFailure(const std::string& file, const std::string& reason)
+{
+    fprintf(stderr, "quillmere: %s: %s\n", Str_ShowName(file.c_str()).c_str(), reason.c_str());
 }
 
 static std::string ErrorText(int error)
@@ -378,25 +385,15 @@ static bool OpenLog(const BatchRequest* req, int mode, FileOutput* log, std::str
     return true;
 }
 
-// Makes the regular file at path (or a new one) empty; a device, FIFO or a file this user may not
-// write is left as it is.
-static void EmptyFile(const std::string& path)
-{
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return;
-    FileOutput out;
-    if (FileOutput_Open(&out, path.c_str()))
-        FileOutput_Abandon(&out, true);
-}
-
-// Leaves no older output behind a failed run: -cli2profile's is removed, the others' emptied.
+// Leaves no older output behind a failed run: -cli2profile's is removed, the others' emptied. Only a
+// regular file is: a device, a FIFO or a descriptor of the process (/dev/stdout) is left as it is,
+// and never opened again, so that a FIFO whose reader has gone cannot hold the run.
 static void DiscardOutput(const BatchRequest* req, int mode)
 {
     if (mode == BATCH_MODE_CLI2PROFILE)
         File_Remove(req->output[mode].c_str());
     else
-        EmptyFile(req->output[mode]);
+        File_Empty(req->output[mode].c_str());
 }
 
 // Puts the log in place. A log that did not reach its file whole fails the run as its output would:
@@ -413,7 +410,7 @@ static void CloseLog(BatchRequest* req, int mode, FileOutput* log)
         req->failReason = reason;
     }
     DiscardOutput(req, mode);
-    EmptyFile(req->log[mode]);
+    File_Empty(req->log[mode].c_str());
 }
 
 // Opens the output of mode 2 or 3; on failure the run ends with code and the output is untouched.
@@ -428,16 +425,18 @@ static bool OpenOutput(BatchRequest* req, FILE* log, int mode, int code, FileOut
 }
 
 // Completes the output of mode 2 or 3 when ok; otherwise, or when that fails, leaves it empty so that
-// no older contents are taken for this run's.
+// no older contents are taken for this run's. An output that failed to take what was written is never
+// opened again: a FIFO whose reader went away would wait for another for ever.
 static void CloseOutput(BatchRequest* req, FILE* log, int mode, int code, FileOutput* out, bool ok)
 {
-    if (ok && FileOutput_Commit(out))
+    if (!ok) {
+        FileOutput_Abandon(out, true);
         return;
-    if (ok) {
-        Fail(req, log, code, req->output[mode], "cannot write the output: " + ErrorText(out->error));
-        FileOutput_Open(out, req->output[mode].c_str());
     }
-    FileOutput_Abandon(out, true);
+    if (FileOutput_Commit(out))
+        return;
+    Fail(req, log, code, req->output[mode], "cannot write the output: " + ErrorText(out->error));
+    DiscardOutput(req, mode);
 }
 
 // Writes "Set '<shown>' Ok|Failed" or "Can't find '<shown>' Key" to the log, where shown is the first
@@ -911,13 +910,13 @@ int Batch_Execute(int argc, char** argv)
     // An input that is a directory ends the run before any output or log is touched.
     std::string directory;
     if (NamesDirectory(&req, mode, &directory, &reason)) {
-        fprintf(stderr, "quillmere: %s: %s\n", directory.c_str(), reason.c_str());
+        PrintFailure(directory, reason);
         return directory == req.tpl[mode] ? BATCH_EXIT_BAD_TEMPLATE : ModeExitCode(mode);
     }
     // The log is an output like the others: one that cannot be made, or would overwrite an input or
     // the output, ends the run before anything is written.
     if (!OpenLog(&req, mode, &log, &reason)) {
-        fprintf(stderr, "quillmere: %s: %s\n", req.log[mode].c_str(), reason.c_str());
+        PrintFailure(req.log[mode], reason);
         return ModeExitCode(mode);
     }
     const std::string& output = req.output[mode];
@@ -959,7 +958,7 @@ int Batch_Execute(int argc, char** argv)
     }
     CloseLog(&req, mode, &log);
     if (req.exitCode != BATCH_EXIT_OK)
-        fprintf(stderr, "quillmere: %s: %s\n", req.failFile.c_str(), req.failReason.c_str());
+        PrintFailure(req.failFile, req.failReason);
     return req.exitCode;
 }
 

@@ -145,6 +145,37 @@ void* File_LoadRegular(const char* path, int64_t maxBytes, int* size, int* error
     return buf;
 }
 
+// The directory part of a path ("." for a bare name) and its last component.
+static void SplitPath(const std::string& path, std::string* dir, std::string* name)
+{
+    size_t slash = path.rfind('/');
+    *dir = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+    *name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// One step along a chain of symbolic links: 1 with *next the path that the link at path names (taken
+// from the link's directory when relative), 0 when path is no link or nothing stands there, -1 (errno
+// set) when the link cannot be read.
+static int NextHop(const std::string& path, std::string* next)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return 0;
+    std::string link(PATH_MAX, '\0');
+    ssize_t n = readlink(path.c_str(), &link[0], link.size());
+    if (n < 0 || (size_t)n >= link.size()) {
+        if (n >= 0)
+            errno = ENAMETOOLONG;
+        return -1;
+    }
+    link.resize((size_t)n);
+    size_t slash = path.rfind('/');
+    if (link[0] != '/' && slash != std::string::npos)
+        link = path.substr(0, slash + 1) + link;
+    *next = link;
+    return 1;
+}
+
 // Follows symbolic links to the file that finally receives writes: the path itself when it is no link
 // (or does not exist), the end of the chain otherwise, a dangling link giving the missing file it names.
 // False (errno ELOOP) for a chain of more than 40 links.
@@ -152,26 +183,65 @@ static bool FollowLinks(const char* path, std::string* target)
 {
     std::string cur = path;
     for (int hops = 0; hops <= 40; hops++) {
-        struct stat st;
-        if (lstat(cur.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        std::string next;
+        int step = NextHop(cur, &next);
+        if (step == 0)
             *target = cur;
-            return true;
-        }
-        std::string link(PATH_MAX, '\0');
-        ssize_t n = readlink(cur.c_str(), &link[0], link.size());
-        if (n < 0 || (size_t)n >= link.size()) {
-            if (n >= 0)
-                errno = ENAMETOOLONG;
-            return false;
-        }
-        link.resize((size_t)n);
-        size_t slash = cur.rfind('/');
-        if (link[0] != '/' && slash != std::string::npos)
-            link = cur.substr(0, slash + 1) + link;
-        cur = link;
+        if (step <= 0)
+            return step == 0;
+        cur = next;
     }
     errno = ELOOP;
     return false;
+}
+
+static bool SameFile(const char* a, const char* b)
+{
+    struct stat sa, sb;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The descriptor that one path names when it is an entry of this process's descriptor directory
+// ("/dev/stdout", "/dev/stderr", "/dev/fd/N", "/proc/self/fd/N", "/proc/<this pid>/fd/N", ...), or -1.
+// The names themselves count where no /proc is mounted; any other directory counts as the system
+// resolves it.
+static int DescriptorEntry(const std::string& path)
+{
+    if (path == "/dev/stdout")
+        return 1;
+    if (path == "/dev/stderr")
+        return 2;
+    std::string dir, digits;
+    SplitPath(path, &dir, &digits);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    if (dir != "/dev/fd" && dir != "/proc/self/fd" && !SameFile(dir.c_str(), "/proc/self/fd") &&
+        !SameFile(dir.c_str(), "/proc/thread-self/fd"))
+        return -1;
+    return atoi(digits.c_str());
+}
+
+// The descriptor of this process that a path names, directly or through symbolic links, or -1.
+static int OwnDescriptor(const char* path)
+{
+    std::string cur = path;
+    for (int hops = 0; hops <= 40; hops++) {
+        int fd = DescriptorEntry(cur);
+        std::string next;
+        if (fd >= 0 || NextHop(cur, &next) <= 0)
+            return fd;
+        cur = next;
+    }
+    return -1;
+}
+
+// Whether writing the path writes through a stream rather than a file this program may replace: one
+// of the process's own descriptors, whatever it refers to, or something at the path that is neither a
+// regular file nor a directory (a device, a FIFO, a socket).
+static bool IsStream(const char* path)
+{
+    struct stat st;
+    return OwnDescriptor(path) >= 0 || (stat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
 }
 
 static bool MayWrite(const char* path, const struct stat& st)
@@ -184,10 +254,34 @@ static bool MayWrite(const char* path, const struct stat& st)
 }
 
 // The temporary files of the outputs open now, for the signal handler to remove: slots hold C-heap
-// names that their outputs own. A process with more outputs open at once than there are slots leaves
-// the others to the commit or abandon that ends them.
+// names that their outputs own. A slot holds a name only while the file exists and is this process's:
+// it is filled once the file is made and emptied before the file is renamed or removed, with the
+// signals held back (CleanUpSignalsHeld) while the file and its slot change together. A process with
+// more outputs open at once than there are slots leaves the others to the commit or abandon that ends
+// them.
 enum { TEMP_SLOTS = 16 };
 static std::atomic<char*> s_tempSlots[TEMP_SLOTS];
+
+static const int k_cleanUpSignals[] = { SIGINT, SIGTERM, SIGHUP };
+
+// Holds back the signals whose handler removes temporary files for as long as it lives.
+class CleanUpSignalsHeld {
+public:
+    CleanUpSignalsHeld()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : k_cleanUpSignals)
+            sigaddset(&set, sig);
+        pthread_sigmask(SIG_BLOCK, &set, &m_saved);
+    }
+    ~CleanUpSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_saved, nullptr); }
+    CleanUpSignalsHeld(const CleanUpSignalsHeld&) = delete;
+    CleanUpSignalsHeld& operator=(const CleanUpSignalsHeld&) = delete;
+
+private:
+    sigset_t m_saved;
+};
 
 static void TrackTemporary(char* name)
 {
@@ -209,22 +303,37 @@ static void UntrackTemporary(const char* name)
     }
 }
 
+// Removes a temporary file and its slot together.
+static void RemoveTemporary(const char* name)
+{
+    CleanUpSignalsHeld held;
+    UntrackTemporary(name);
+    unlink(name);
+}
+
 static void RemoveTemporariesAndEnd(int sig)
 {
-    // Only async-signal-safe calls here: unlink, signal and raise.
+    // Only async-signal-safe calls here: unlink, signal, raise, the signal-set calls and _exit.
     for (std::atomic<char*>& slot : s_tempSlots) {
         const char* name = slot.load();
         if (name != nullptr)
             unlink(name);
     }
     signal(sig, SIG_DFL);
-    raise(sig); // delivered when the handler returns: the process ends as the signal says
+    raise(sig);
+    // Unblocked, the signal ends the process as its default action says. The first process of a PID
+    // namespace (a container's entrypoint) is spared a signal's default action, so the kernel drops
+    // it: that process ends here, with the status a shell reports for a process the signal ended.
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    _exit(128 + sig);
 }
 
 void File_CleanUpOnSignals(void)
 {
-    static const int kSignals[] = { SIGINT, SIGTERM, SIGHUP };
-    for (int sig : kSignals) {
+    for (int sig : k_cleanUpSignals) {
         struct sigaction old;
         if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
             continue; // started with the signal ignored (nohup, a background job): it stays so
@@ -232,7 +341,7 @@ void File_CleanUpOnSignals(void)
         memset(&act, 0, sizeof act);
         act.sa_handler = RemoveTemporariesAndEnd;
         sigemptyset(&act.sa_mask);
-        for (int other : kSignals)
+        for (int other : k_cleanUpSignals)
             sigaddset(&act.sa_mask, other);
         sigaction(sig, &act, nullptr);
     }
@@ -281,24 +390,30 @@ static FILE* OpenTemporary(const std::string& path, char** tempName)
             errno = ENOMEM;
             return nullptr;
         }
-        // Tracked before it exists, so that no moment passes in which a signal would leave it behind.
-        TrackTemporary(name);
-        int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         FILE* f = nullptr;
-        int saved = errno;
-        if (fd >= 0) {
-            f = fdopen(fd, "wb");
-            if (f == nullptr) {
-                saved = errno;
-                close(fd);
-                unlink(name);
+        int fd, saved;
+        {
+            // Tracked only once made, the signals held back until then: a signal never finds the name
+            // of a file that is not there yet (that may be another process's file by the same name,
+            // made in another PID namespace), nor misses one that is.
+            CleanUpSignalsHeld held;
+            fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            saved = errno;
+            if (fd >= 0) {
+                f = fdopen(fd, "wb");
+                if (f != nullptr) {
+                    TrackTemporary(name);
+                } else {
+                    saved = errno;
+                    close(fd);
+                    unlink(name);
+                }
             }
         }
         if (f != nullptr) {
             *tempName = name;
             return f;
         }
-        UntrackTemporary(name);
         free(name);
         errno = saved;
         if (fd >= 0 || saved != EEXIST)
@@ -330,37 +445,69 @@ bool File_MayWrite(const char* path)
     return HasName(path) && stat(path, &st) == 0 && MayWrite(path, st);
 }
 
-// The descriptor that a name of the process's own descriptors stands for ("/dev/stdout",
-// "/dev/stderr", "/dev/fd/N", "/proc/self/fd/N"), or -1.
-static int OwnDescriptor(const char* path)
+static void (*s_openHook)(const char* path) = nullptr;
+
+void FileOutput_SetOpenHook(void (*hook)(const char* path))
 {
-    if (strcmp(path, "/dev/stdout") == 0)
-        return 1;
-    if (strcmp(path, "/dev/stderr") == 0)
-        return 2;
-    const char* digits = strncmp(path, "/dev/fd/", 8) == 0          ? path + 8
-                         : strncmp(path, "/proc/self/fd/", 14) == 0 ? path + 14
-                                                                     : nullptr;
-    if (digits == nullptr || *digits < '0' || *digits > '9' || strlen(digits) > 6)
-        return -1;
-    for (const char* d = digits; *d != '\0'; d++) {
-        if (*d < '0' || *d > '9')
-            return -1;
-    }
-    return atoi(digits);
+    s_openHook = hook;
 }
 
-// Opens for writing in place something that is neither a regular file nor a directory. A socket behind
-// one of the process's own descriptors cannot be opened by name: that descriptor is duplicated.
-static int OpenInPlace(const char* path)
+// Opens for writing in place what stands at the path when that is neither a regular file nor a
+// directory: a device or a FIFO (which waits for its reader). Answers the descriptor; -1 with errno
+// set when that open fails; -1 with *regular set when the path is to be written the regular way,
+// also when what the look found has been swapped for a regular file by the time of the open.
+static int OpenStream(const char* path, bool* regular)
 {
+    *regular = false;
+    // Asked of the system first: it follows every link.
+    struct stat st;
+    if (stat(path, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+        *regular = true;
+        return -1;
+    }
+    if (s_openHook != nullptr)
+        s_openHook(path);
     int fd = open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENXIO) {
-        int own = OwnDescriptor(path);
-        if (own >= 0)
-            fd = fcntl(own, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    // What was opened counts, not what was looked at: a regular file is never written in place, where
+    // a shorter output would leave the older file's tail behind it.
+    bool known = fstat(fd, &st) == 0;
+    if (!known || S_ISREG(st.st_mode)) {
+        int saved = errno;
+        close(fd);
+        *regular = known;
+        errno = saved;
+        return -1;
     }
     return fd;
+}
+
+// Gives the output a stream on the descriptor (closed on failure), written where it points.
+static bool WriteThrough(FileOutput* out, int fd)
+{
+    if (fd < 0)
+        return FailOutput(out, errno);
+    out->file = fdopen(fd, "wb");
+    if (out->file == nullptr) {
+        int saved = errno;
+        close(fd);
+        return FailOutput(out, saved);
+    }
+    return true;
+}
+
+// Opens the temporary file that takes the place of the regular (or missing) file at path once it is
+// complete; *target is the file replaced, links followed.
+static bool OpenReplacement(FileOutput* out, const char* path, std::string* target)
+{
+    if (!FollowLinks(path, target))
+        return FailOutput(out, errno);
+    struct stat st;
+    if (stat(target->c_str(), &st) == 0 && !MayWrite(target->c_str(), st))
+        return FailOutput(out, errno);
+    out->file = OpenTemporary(*target, &out->temp);
+    return out->file != nullptr || FailOutput(out, errno);
 }
 
 bool FileOutput_Open(FileOutput* out, const char* path)
@@ -370,31 +517,21 @@ bool FileOutput_Open(FileOutput* out, const char* path)
     *out = FileOutput();
     if (!HasName(path))
         return FailOutput(out, ENOENT);
-    // Asked of the system first: it follows every link, those of /proc that name a pipe as well.
-    struct stat st;
-    bool inPlace = stat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
     std::string target = path;
-    if (inPlace) {
-        // A device, FIFO, pipe or socket is never replaced: the contents go straight into it.
-        int fd = OpenInPlace(path);
-        if (fd < 0)
-            return FailOutput(out, errno);
-        out->file = fdopen(fd, "wb");
-        if (out->file == nullptr) {
-            int saved = errno;
-            close(fd);
-            return FailOutput(out, saved);
-        }
+    int own = OwnDescriptor(path);
+    bool opened;
+    if (own >= 0) {
+        // One of the process's own descriptors (/dev/stdout, whether a pipe or a file the shell opened
+        // with ">" or ">>") is written through a copy of it, where it points, as cat writes: what is
+        // behind it belongs to whoever opened it and is never replaced.
+        opened = WriteThrough(out, fcntl(own, F_DUPFD_CLOEXEC, 0));
     } else {
-        if (!FollowLinks(path, &target))
-            return FailOutput(out, errno);
-        bool exists = stat(target.c_str(), &st) == 0;
-        if (exists && !MayWrite(target.c_str(), st))
-            return FailOutput(out, errno);
-        out->file = OpenTemporary(target, &out->temp);
-        if (out->file == nullptr)
-            return FailOutput(out, errno);
+        bool regular = false;
+        int fd = OpenStream(path, &regular);
+        opened = regular ? OpenReplacement(out, path, &target) : WriteThrough(out, fd);
     }
+    if (!opened)
+        return false;
     out->target = strdup(target.c_str());
     if (out->target == nullptr) {
         FileOutput_Abandon(out, false);
@@ -438,15 +575,18 @@ static bool CommitOutput(FileOutput* out, bool noReplace)
         error = errno;
     }
     if (ok && out->temp != nullptr) {
+        CleanUpSignalsHeld held;
         int r = noReplace ? renameat2(AT_FDCWD, out->temp, AT_FDCWD, out->target, RENAME_NOREPLACE)
                           : rename(out->temp, out->target);
-        if (r != 0) {
+        if (r == 0) {
+            UntrackTemporary(out->temp);
+        } else {
             ok = false;
             error = errno;
         }
     }
     if (!ok && out->temp != nullptr)
-        unlink(out->temp);
+        RemoveTemporary(out->temp);
     ResetOutput(out);
     return ok ? true : FailOutput(out, error);
 }
@@ -470,25 +610,27 @@ bool FileOutput_Abandon(FileOutput* out, bool empty)
     }
     fclose(out->file);
     if (out->temp != nullptr)
-        unlink(out->temp);
+        RemoveTemporary(out->temp);
     ResetOutput(out);
     return ok;
 }
 
-// The directory part of a path ("." for a bare name) and its last component.
-static void SplitPath(const std::string& path, std::string* dir, std::string* name)
+bool File_Empty(const char* path)
 {
-    size_t slash = path.rfind('/');
-    *dir = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
-    *name = slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Whether something that is neither a regular file nor a directory stands at the path, as the system
-// resolves it (the links of /proc that name a pipe included).
-static bool IsStream(const char* path)
-{
-    struct stat st;
-    return stat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    if (!HasName(path))
+        return false;
+    if (IsStream(path))
+        return true;
+    FileOutput out = FileOutput();
+    std::string target;
+    if (!OpenReplacement(&out, path, &target))
+        return false;
+    out.target = strdup(target.c_str());
+    if (out.target == nullptr) {
+        FileOutput_Abandon(&out, false);
+        return false;
+    }
+    return CommitOutput(&out, false);
 }
 
 bool File_SameTarget(const char* a, const char* b)

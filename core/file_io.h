@@ -2,8 +2,9 @@
 // files read-only and refuse directories; writers write a temporary file beside the target and rename
 // it over the target only when every byte is written, so a failed write leaves the old file as it was.
 // Only regular files are ever replaced or deleted: an existing device or FIFO is written in place, a
-// symbolic link keeps pointing where it did while the file it points to gets the new contents, and an
-// existing file this user may not write (see File_MayWrite) is refused.
+// name of one of the process's own descriptors (/dev/stdout) is written through that descriptor
+// whatever it refers to, a symbolic link keeps pointing where it did while the file it points to gets
+// the new contents, and an existing file this user may not write (see File_MayWrite) is refused.
 // Memory handed out comes from the C heap and is freed by the caller with free.
 #pragma once
 
@@ -38,12 +39,16 @@ struct FileOutput {
 // bit, so a read-only (0444) file counts as not writable for the superuser too. False for a missing
 // path or a directory.
 bool File_MayWrite(const char* path);
-// Opens an output: a missing file or a regular file is written into a fresh temporary file in the
-// target's directory, readable and writable by its owner only until the commit; anything else that
-// exists and is no directory (a device, a FIFO, a pipe or socket named as /dev/stdout or /dev/fd/N) is
-// written straight through a descriptor of its own (a FIFO waits for its reader). False, with error
-// set and nothing changed on disk, for a directory, an existing file this user may not write, a link
-// loop or any failure to create the temporary file.
+// Opens an output. A name of one of the process's own descriptors (/dev/stdout, /dev/stderr,
+// /dev/fd/N, /proc/self/fd/N, or a link to one) is written through a copy of that descriptor, where it
+// points, whatever it refers to: a pipe, a terminal, or a file the shell opened (">>" appends), which
+// is never replaced. A missing file or a regular file is written into a fresh temporary file in the
+// target's directory, readable and writable by its owner only until the commit. Anything else that
+// exists and is no directory (a device, a FIFO) is written straight through a descriptor of its own
+// (a FIFO waits for its reader); what the open finds counts, so one swapped for a regular file after
+// the look is written the regular way. False, with error set and nothing changed on disk, for a
+// directory, an existing file this user may not write, a link loop or any failure to create the
+// temporary file.
 bool FileOutput_Open(FileOutput* out, const char* path);
 // Completes the output: flushes and syncs, gives the new file its final permission bits (a replaced
 // file's, and where allowed its owner; else newMode or 0666 less the umask) and renames it over the
@@ -54,19 +59,31 @@ bool FileOutput_Commit(FileOutput* out);
 // empty file (a device or FIFO is only closed). Answers whether that empty file was made (true when
 // nothing was asked). The record is reset either way; a reset or zeroed record is ignored.
 bool FileOutput_Abandon(FileOutput* out, bool empty);
+// Replaces the regular file at path (through a symbolic link, the file it points to) with an empty one,
+// or makes an empty file where nothing is, as an output written the regular way and committed. The
+// path itself is never opened, so this never waits: a device, a FIFO, a name of one of the process's
+// own descriptors and a directory are left alone (true, except false for a directory). False, with
+// the file as it was, for a file this user may not write or any failure.
+bool File_Empty(const char* path);
 // Whether writing the two paths would write one regular file: once symbolic links are followed, the
-// same existing regular file, or the same missing name in the same directory. Devices, FIFOs and
-// directories never count (two writers may share a device), nor does a path that cannot be resolved.
+// same existing regular file, or the same missing name in the same directory. Devices, FIFOs,
+// directories and names of the process's own descriptors never count (two writers may share a
+// device or a descriptor), nor does a path that cannot be resolved.
 bool File_SameTarget(const char* a, const char* b);
 // Makes SIGINT, SIGTERM and SIGHUP remove the temporary files of the outputs open at that moment
 // before they end the process as they would have (a signal that was ignored stays ignored), and
 // ignores SIGXFSZ, so that a file-size limit fails a write (EFBIG) like a full disk instead of ending
-// the process. For a process that writes outputs and has no handlers of its own for those signals.
+// the process. A process that the signal's default action would not end (the first process of a PID
+// namespace) ends with status 128 plus the signal's number. Only files this process made are ever
+// removed. For a process that writes outputs and has no handlers of its own for those signals.
 void File_CleanUpOnSignals(void);
 // Deletes a regular file this user may write, through a symbolic link the file it points to (the link
-// stays); devices, FIFOs, directories and protected files are left alone. True when no regular file is
-// left at the path.
+// stays); devices, FIFOs, directories, names of the process's own descriptors and protected files are
+// left alone. True when no regular file is left at the path.
 bool File_Remove(const char* path);
+// Test seam: while set, FileOutput_Open calls hook with the path between its look at what stands
+// there and its open of a device or FIFO in place. Null (the default) calls nothing.
+void FileOutput_SetOpenHook(void (*hook)(const char* path));
 
 // ---- Reading outside input
 

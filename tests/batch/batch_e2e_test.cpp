@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,12 +21,13 @@
 
 namespace {
 
-// How a program is run: stderr kept in a file (else discarded), stdout read through a pipe (else
-// discarded), a file-size limit and an address-space limit (0: none), variables added to its
-// environment.
+// How a program is run: stderr kept in a file (else discarded), stdout read through a pipe or given
+// as a descriptor of this process (else discarded), a file-size limit and an address-space limit (0:
+// none), variables added to its environment.
 struct RunOptions {
     std::string stderrFile;
     std::string* stdoutText = nullptr;
+    int stdoutFd = -1;
     rlim_t fileSizeLimit = 0;
     rlim_t addressLimit = 0;
     std::vector<std::pair<std::string, std::string>> env;
@@ -41,7 +43,8 @@ const rlim_t kAddressLimit = rlim_t(1) << 30;
 #endif
 
 // Starts a program with the arguments, DISPLAY unset; answers its process id (-1 when it cannot be
-// started). With opt.stdoutText, *stdoutFd is the read end of the pipe that is its stdout.
+// started). A name without "/" is looked up on PATH. With opt.stdoutText, *stdoutFd is the read end
+// of the pipe that is its stdout.
 pid_t StartProgram(const std::string& exe, const std::vector<std::string>& args, const RunOptions& opt,
                    int* stdoutFd = nullptr)
 {
@@ -62,7 +65,9 @@ pid_t StartProgram(const std::string& exe, const std::vector<std::string>& args,
         std::string err = opt.stderrFile.empty() ? "/dev/null" : opt.stderrFile;
         if (freopen(err.c_str(), "w", stderr) == nullptr)
             _exit(127);
-        if (out[1] >= 0 ? dup2(out[1], 1) != 1 : freopen("/dev/null", "w", stdout) == nullptr)
+        if (out[1] >= 0                ? dup2(out[1], 1) != 1
+            : opt.stdoutFd >= 0 ? dup2(opt.stdoutFd, 1) != 1
+                                : freopen("/dev/null", "w", stdout) == nullptr)
             _exit(127);
         if (out[0] >= 0) {
             close(out[0]);
@@ -85,7 +90,7 @@ pid_t StartProgram(const std::string& exe, const std::vector<std::string>& args,
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
+        execvp(exe.c_str(), argv.data());
         _exit(127);
     }
     if (out[1] >= 0)
@@ -1158,6 +1163,157 @@ TEST_F(BatchRun, OutputsAndLogsGoThroughAPipe)
     EXPECT_TRUE(TemporaryFiles().empty());
 }
 
+// A name of one of the program's own descriptors is written through that descriptor where it points,
+// as cat writes: stdout opened by the shell with ">>" gets the output at the file's end, and one a
+// subshell shares ("( echo header; quillmere ...; echo footer ) > file") gets it between the lines of
+// the commands before and after. The file is never replaced, on success or failure.
+TEST_F(BatchRun, DescriptorNamesWriteWhereTheShellPointsThem)
+{
+    ASSERT_EQ(0, Quillmere({ "-export", "t.template", "-out", "keys.lst" }));
+    const std::string keys = ReadWholeFile("keys.lst");
+    ASSERT_FALSE(keys.empty());
+    const std::string kOk = "Process completely - Ok\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string written; // what the run adds to stdout's file
+    } cases[] = {
+        { { "-export", "t.template", "-out", "/dev/stdout" }, 0, keys },
+        { { "-export", "t.template", "-out", "/dev/fd/1" }, 0, keys },
+        { { "-export", "t.template", "-out", "/proc/self/fd/1" }, 0, keys },
+        { { "-export", "t.template", "-out", "/dev/stdout", "-log", "/dev/stdout" }, 0, keys + kOk },
+        { { "-export", "t.template", "-out", "k.lst", "-log", "/dev/stdout" }, 0, kOk },
+        // Failed runs leave stdout's file as it was, but for what they log there.
+        { { "-export", "missing.template", "-out", "/dev/stdout" }, 254, "" },
+        { { "-profile2cli", "t.template", "missing.profile", "-out", "/dev/stdout" }, 252, "" },
+        { { "-cli2profile", "t.template", "missing.cli", "-out", "/dev/stdout" }, 253, "" },
+        { { "-export", "missing.template", "-out", "k.lst", "-log", "/dev/stdout" }, 254,
+          "missing.template: cannot load the template: not found\nProcess completely - Failed\n" },
+    };
+    for (const Case& c : cases) {
+        for (bool append : { true, false }) {
+            std::string what = Joined(c.args) + (append ? ">> cap.txt" : "in ( ... ) > cap.txt");
+            ASSERT_TRUE(WriteWholeFile("cap.txt", "before\n"));
+            int fd = open("cap.txt", O_WRONLY | O_CLOEXEC | (append ? O_APPEND : O_TRUNC));
+            ASSERT_GE(fd, 0);
+            struct stat before;
+            ASSERT_EQ(0, fstat(fd, &before));
+            std::string expected = append ? "before\n" : "header\n";
+            if (!append) {
+                ASSERT_EQ(7, write(fd, "header\n", 7));
+            }
+            RunOptions opt;
+            opt.stderrFile = "err.txt";
+            opt.stdoutFd = fd;
+            EXPECT_EQ(c.status, Quillmere(c.args, opt)) << what << ": " << ReadWholeFile("err.txt");
+            expected += c.written;
+            if (!append) {
+                ASSERT_EQ(7, write(fd, "footer\n", 7));
+                expected += "footer\n";
+            }
+            close(fd);
+            EXPECT_EQ(expected, ReadWholeFile("cap.txt")) << what;
+            struct stat after;
+            ASSERT_EQ(0, stat("cap.txt", &after));
+            EXPECT_EQ(before.st_ino, after.st_ino) << what << ": replaced";
+            EXPECT_TRUE(TemporaryFiles().empty()) << what;
+        }
+    }
+}
+
+// Names reach stderr and the log with their control characters and their bytes that are not UTF-8
+// escaped ("\n", "\t", "\r", "\xNN"), so that no name splits the one line or passes for other text;
+// a name that is not UTF-8 is converted like any other, without a word from the toolkit.
+TEST_F(BatchRun, NamesInMessagesAreShownEscaped)
+{
+    ASSERT_EQ(0, Quillmere({ "-export", "t.template", "-out", "keys.lst" }));
+    const std::string latin1 = "caf\xe9";
+    ASSERT_TRUE(WriteWholeFile(latin1 + ".template", ReadWholeFile("t.template")));
+    ASSERT_TRUE(WriteWholeFile(latin1 + ".cli", "SIP OUTBOUND_PROXY PORT 5070\n"));
+    RunOptions opt;
+    opt.stderrFile = "err.txt";
+    EXPECT_EQ(0, Quillmere({ "-export", latin1 + ".template", "-out", latin1 + ".lst", "-log", latin1 + ".log" }, opt));
+    EXPECT_EQ("", ReadWholeFile("err.txt"));
+    EXPECT_EQ(ReadWholeFile("keys.lst"), ReadWholeFile(latin1 + ".lst"));
+    EXPECT_EQ("Process completely - Ok\n", ReadWholeFile(latin1 + ".log"));
+    EXPECT_EQ(0, Quillmere({ "-cli2profile", latin1 + ".template", latin1 + ".cli" }, opt));
+    EXPECT_EQ("", ReadWholeFile("err.txt"));
+    EXPECT_TRUE(Exists(latin1 + ".cli.profile"));
+
+    struct Case {
+        std::vector<std::string> args; // run with "-log run.log" unless the log is named
+        int status;
+        std::string line; // on stderr after "quillmere: ", and in the log
+        bool logged;
+    } cases[] = {
+        { { "-export", "no\nsuch.template" }, 254, "no\\nsuch.template: cannot load the template: not found", true },
+        { { "-export", "bad\xff\t\x1b[2J.template" }, 254,
+          "bad\\xFF\\t\\x1B[2J.template: cannot load the template: not found", true },
+        { { "-cli2profile", "t.template", "in\r.cli" }, 253, "in\\r.cli: cannot read the CLI file: not found", true },
+        { { "-export", "t.template", "-out", "no/dir\n/k.lst" }, 251,
+          "no/dir\\n/k.lst: cannot write the output: No such file or directory", true },
+        { { "-profile2cli", "t.template", "d\n/" }, 252, "d\\n/: cannot use the profile: not found", false },
+        { { "-export", "t.template", "-log", "no/dir\n/x.log" }, 251,
+          "no/dir\\n/x.log: cannot write the log: No such file or directory", false },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteWholeFile("run.log", ""));
+        std::vector<std::string> args = c.args;
+        if (args[args.size() - 2] != "-log")
+            args.insert(args.end(), { "-log", "run.log" });
+        EXPECT_EQ(c.status, Quillmere(args, opt)) << c.line;
+        EXPECT_EQ("quillmere: " + c.line + "\n", ReadWholeFile("err.txt"));
+        EXPECT_EQ(c.logged ? c.line + "\nProcess completely - Failed\n" : "", ReadWholeFile("run.log"));
+    }
+}
+
+// How long a run may take before the tests call it hung: far above what any run here costs, also on
+// a busy machine with the sanitizer build.
+const int kHangSeconds = 30;
+
+// Waits up to kHangSeconds for a started program to end; answers whether it did, with its wait status.
+// One that did not is killed, so that no test leaves it behind.
+bool EndsInTime(pid_t pid, int* status)
+{
+    for (int i = 0; i < kHangSeconds * 100; i++) {
+        if (waitpid(pid, status, WNOHANG) == pid)
+            return true;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, status, 0);
+    return false;
+}
+
+// Waits up to kHangSeconds until a temporary file shows in the working directory (a run makes its
+// log's first, beside it); answers how many there are then.
+size_t WaitForTemporaryFile()
+{
+    for (int i = 0; i < kHangSeconds * 200 && TemporaryFiles().empty(); i++)
+        usleep(5000);
+    return TemporaryFiles().size();
+}
+
+// The first child of a process, or -1, found through every process's status line.
+pid_t ChildOf(pid_t parent)
+{
+    DIR* d = opendir("/proc");
+    pid_t child = -1;
+    while (struct dirent* e = readdir(d)) {
+        if (e->d_name[0] < '1' || e->d_name[0] > '9')
+            continue;
+        std::string stat = ReadWholeFile(std::string("/proc/") + e->d_name + "/stat");
+        size_t close = stat.rfind(')'); // after the command's name, which may hold anything
+        int ppid = 0;
+        if (close != std::string::npos && sscanf(stat.c_str() + close + 1, " %*c %d", &ppid) == 1 && ppid == parent) {
+            child = atoi(e->d_name);
+            break;
+        }
+    }
+    closedir(d);
+    return child;
+}
+
 // An interrupted run takes its temporary files with it and ends as the signal says; a file-size limit
 // is a failed write, with the mode's code, as a full disk is.
 TEST_F(BatchRun, InterruptedRunsLeaveNoTemporaryFiles)
@@ -1170,15 +1326,109 @@ TEST_F(BatchRun, InterruptedRunsLeaveNoTemporaryFiles)
         pid_t pid = StartProgram(QUILLMERE_EXE, { "-export", "t.template", "-out", "reader.fifo", "-log", "run.log" },
                                  opt);
         ASSERT_GT(pid, 0);
-        for (int i = 0; i < 2000 && TemporaryFiles().empty(); i++)
-            usleep(5000);
-        EXPECT_EQ(1u, TemporaryFiles().size()) << sig;
+        EXPECT_EQ(1u, WaitForTemporaryFile()) << sig;
         kill(pid, sig);
         int status = 0;
         ASSERT_EQ(pid, waitpid(pid, &status, 0));
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " status " << status;
         EXPECT_TRUE(TemporaryFiles().empty()) << sig;
         EXPECT_EQ("older log\n", ReadWholeFile("run.log")) << sig;
+    }
+}
+
+// The first process of a PID namespace (a container's entrypoint, stopped by "docker stop") is spared
+// a signal's default action by the kernel: interrupted, the run still takes its temporary files with
+// it, keeps the older log and output, and ends at once, with 128 and the signal's number.
+TEST_F(BatchRun, InterruptedRunsEndAsTheFirstProcessOfAPidNamespace)
+{
+    if (RunProgram("unshare", { "-pf", "--mount-proc", "true" }) != 0)
+        GTEST_SKIP() << "unshare -pf --mount-proc is refused here";
+    ASSERT_EQ(0, mkfifo("reader.fifo", 0600));
+    for (int sig : { SIGINT, SIGTERM, SIGHUP }) {
+        ASSERT_TRUE(WriteWholeFile("run.log", "older log\n"));
+        RunOptions opt;
+        opt.stderrFile = "err.txt";
+        pid_t pid = StartProgram("unshare", { "-pf", "--mount-proc", QUILLMERE_EXE, "-export", "t.template", "-out",
+                                              "reader.fifo", "-log", "run.log" },
+                                 opt);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(1u, WaitForTemporaryFile()) << sig;
+        pid_t first = ChildOf(pid); // the program, process 1 of its namespace
+        ASSERT_GT(first, 0) << sig;
+        kill(first, sig);
+        int status = 0;
+        ASSERT_TRUE(EndsInTime(pid, &status)) << sig;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << sig << " status " << status;
+        EXPECT_EQ("", ReadWholeFile("err.txt")) << sig;
+        EXPECT_TRUE(TemporaryFiles().empty()) << sig;
+        EXPECT_EQ("older log\n", ReadWholeFile("run.log")) << sig;
+        struct stat st;
+        ASSERT_EQ(0, lstat("reader.fifo", &st));
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << sig;
+    }
+}
+
+// Whether the process sleeps in the open of a FIFO, waiting for a process at its other end.
+bool WaitsForFifoPartner(pid_t pid)
+{
+    std::string wchan = ReadWholeFile("/proc/" + std::to_string(pid) + "/wchan");
+    return wchan == "wait_for_partner" || wchan == "fifo_open";
+}
+
+// A FIFO whose reader goes away before anything is written fails the run at once, with the mode's
+// code and the reason on stderr and in the log, and is never opened again (where it would wait for a
+// reader for ever); a log FIFO the same. Nothing is left behind.
+TEST_F(BatchRun, AFifoWhoseReaderGoesAwayFailsTheRun)
+{
+    ASSERT_TRUE(WriteWholeFile("in.cli", "SIP OUTBOUND_PROXY PORT 5070\n"));
+    ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "in.cli", "-out", "in.profile" }));
+    ASSERT_TRUE(WriteWholeFile("note.cli", "# sets nothing, so that the log holds only the failure\n"));
+    ASSERT_EQ(0, mkfifo("gone.fifo", 0600));
+    const std::string kOutputGone = "gone.fifo: cannot write the output: Broken pipe";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string reason;  // on stderr and in the log
+        const char* output;  // the regular output afterwards (out.x); null: none given
+    } cases[] = {
+        { { "-export", "t.template", "-out", "gone.fifo", "-log", "run.log" }, 251, kOutputGone, nullptr },
+        { { "-profile2cli", "t.template", "in.profile", "-out", "gone.fifo", "-log", "run.log" }, 252, kOutputGone,
+          nullptr },
+        { { "-cli2profile", "t.template", "note.cli", "-out", "gone.fifo", "-log", "run.log" }, 253,
+          "gone.fifo: cannot write the profile: Broken pipe", nullptr },
+        { { "-export", "t.template", "-out", "out.x", "-log", "gone.fifo" }, 251,
+          "gone.fifo: cannot write the log: Broken pipe", "" },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteWholeFile("out.x", "older output\n"));
+        RunOptions opt;
+        opt.stderrFile = "err.txt";
+        pid_t pid = StartProgram(QUILLMERE_EXE, c.args, opt);
+        ASSERT_GT(pid, 0);
+        // The reader comes while the run waits for it in the open, and is gone before anything is written.
+        bool waited = false;
+        for (int i = 0; i < kHangSeconds * 200 && !waited; i++) {
+            waited = WaitsForFifoPartner(pid);
+            if (!waited)
+                usleep(5000);
+        }
+        EXPECT_TRUE(waited) << Joined(c.args);
+        int reader = open("gone.fifo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        close(reader);
+        int status = 0;
+        ASSERT_TRUE(EndsInTime(pid, &status)) << Joined(c.args) << ": hangs";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << Joined(c.args) << " status " << status;
+        EXPECT_EQ("quillmere: " + c.reason + "\n", ReadWholeFile("err.txt")) << Joined(c.args);
+        if (c.output == nullptr) {
+            EXPECT_EQ(c.reason + "\nProcess completely - Failed\n", ReadWholeFile("run.log")) << Joined(c.args);
+        } else {
+            EXPECT_EQ(c.output, ReadWholeFile("out.x")) << Joined(c.args);
+        }
+        EXPECT_TRUE(TemporaryFiles().empty()) << Joined(c.args);
+        struct stat st;
+        ASSERT_EQ(0, lstat("gone.fifo", &st));
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << Joined(c.args);
     }
 }
 

@@ -43,6 +43,15 @@ std::set<std::string> Entries()
     return names;
 }
 
+// One file of each kind an output may find, each holding "older" where it holds anything: "plain",
+// "target" and "link" to it, "ro" (mode 0444), the FIFO "pipe" without a reader, the directory "d".
+bool MakeOneOfEachKind()
+{
+    return WriteWholeFile("plain", "older") && WriteWholeFile("target", "older") && symlink("target", "link") == 0 &&
+           WriteWholeFile("ro", "older") && chmod("ro", 0444) == 0 && mkfifo("pipe", 0600) == 0 &&
+           mkdir("d", 0700) == 0;
+}
+
 } // namespace
 
 TEST_F(FileIo, WriteAndLoadExactBytesAcrossChunks)
@@ -441,13 +450,7 @@ TEST_F(FileIo, OutputsCommitOrLeaveTheTargetAsAsked)
 
 TEST_F(FileIo, RemoveDeletesOnlyRegularFilesItMayWrite)
 {
-    ASSERT_TRUE(WriteWholeFile("plain", "x"));
-    ASSERT_TRUE(WriteWholeFile("target", "x"));
-    ASSERT_EQ(0, symlink("target", "link"));
-    ASSERT_TRUE(WriteWholeFile("ro", "x"));
-    ASSERT_EQ(0, chmod("ro", 0444));
-    ASSERT_EQ(0, mkfifo("pipe", 0600));
-    ASSERT_EQ(0, mkdir("d", 0700));
+    ASSERT_TRUE(MakeOneOfEachKind());
     struct Case {
         const char* path;
         bool answer;
@@ -658,4 +661,191 @@ TEST_F(FileIo, FileSizeLimitIsAFailedWrite)
     EXPECT_EQ(0, WEXITSTATUS(status));
     EXPECT_EQ("old contents", ReadWholeFile("target"));
     EXPECT_EQ(std::set<std::string>{"target"}, Entries());
+}
+
+namespace {
+
+// The files whose names begin with prefix, in the working directory.
+size_t CountStartingWith(const std::string& prefix)
+{
+    size_t n = 0;
+    for (const std::string& name : Entries())
+        n += name.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// Temporary names hold the process id, which another process in another PID namespace (a second
+// container on the same volume) may share: the temporary file that this process could not make
+// because one by that name was there is that other process's, and a signal never removes it, not
+// even one that arrives while the name is being tried. The writer below tries thousands of names that
+// are taken, one after the other, when the signal comes; a few rounds with different delays.
+TEST_F(FileIo, SignalsNeverRemoveAnotherProcesssFileOfTheSameName)
+{
+    const unsigned kTaken = 4000; // more names than the writer tries before the signal
+    // The serial the next temporary name of this process (and of a child forked now) takes.
+    FileOutput probe;
+    ASSERT_TRUE(FileOutput_Open(&probe, "probe"));
+    unsigned serial = 0;
+    ASSERT_EQ(1, sscanf(strrchr(probe.temp, '-') + 1, "%u", &serial)) << probe.temp;
+    FileOutput_Abandon(&probe, false);
+    serial++;
+    for (int round = 0; round < 8; round++) {
+        int go[2];
+        ASSERT_EQ(0, pipe(go));
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            File_CleanUpOnSignals();
+            char c;
+            if (read(go[0], &c, 1) != 1)
+                _exit(2);
+            for (;;) {
+                FileOutput out;
+                if (FileOutput_Open(&out, "target"))
+                    FileOutput_Abandon(&out, false);
+            }
+        }
+        close(go[0]);
+        // The other process's files: every name the writer will try first.
+        std::string prefix = ".qm-" + std::to_string(pid) + "-";
+        for (unsigned k = 0; k < kTaken; k++)
+            ASSERT_TRUE(WriteWholeFile(prefix + std::to_string(serial + k) + ".tmp", "another process's"));
+        ASSERT_EQ(1, write(go[1], "g", 1));
+        close(go[1]);
+        usleep(1000 + 500 * round);
+        kill(pid, SIGTERM);
+        int status = 0;
+        ASSERT_EQ(pid, waitpid(pid, &status, 0));
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+        EXPECT_EQ(kTaken, CountStartingWith(prefix)) << "round " << round;
+        for (unsigned k = 0; k < kTaken; k++)
+            unlink((prefix + std::to_string(serial + k) + ".tmp").c_str());
+        EXPECT_EQ(0u, CountStartingWith(prefix)) << "round " << round;
+    }
+}
+
+namespace {
+
+// Puts a regular file with a long tail where the output's FIFO stood.
+void SwapForRegularFile(const char* path)
+{
+    unlink(path);
+    WriteWholeFile(path, "an older file with a long tail\n");
+}
+
+} // namespace
+
+// What the open finds counts, not what the look before it found: a FIFO swapped for a regular file in
+// between is written as any regular output is, into a temporary file renamed over it, so that no tail
+// of the older file is left behind the new contents.
+TEST_F(FileIo, AFifoSwappedForARegularFileIsReplacedWhole)
+{
+    ASSERT_EQ(0, mkfifo("out", 0600));
+    FileOutput_SetOpenHook(SwapForRegularFile);
+    FileOutput out;
+    bool opened = FileOutput_Open(&out, "out");
+    FileOutput_SetOpenHook(nullptr);
+    ASSERT_TRUE(opened) << strerror(out.error);
+    EXPECT_NE(nullptr, out.temp);
+    ASSERT_EQ(4u, fwrite("new\n", 1, 4, out.file));
+    EXPECT_EQ("an older file with a long tail\n", ReadWholeFile("out")); // nothing shows before the end
+    EXPECT_TRUE(FileOutput_Commit(&out));
+    EXPECT_EQ("new\n", ReadWholeFile("out"));
+    EXPECT_EQ(std::set<std::string>{"out"}, Entries());
+}
+
+// A name of one of the process's own descriptors is written through that descriptor where it points,
+// as cat writes, whatever it refers to: a file opened for appending gets the output at its end, one
+// shared with other writers at the shared position. That file is never replaced, emptied or removed,
+// and two names of descriptors never count as one output.
+TEST_F(FileIo, DescriptorNamesAreWrittenThroughAndNeverReplaced)
+{
+    for (bool append : {true, false}) {
+        ASSERT_TRUE(WriteWholeFile("shell.out", "before\n"));
+        int fd = open("shell.out", O_WRONLY | (append ? O_APPEND : O_TRUNC));
+        ASSERT_GE(fd, 0);
+        struct stat before;
+        ASSERT_EQ(0, fstat(fd, &before));
+        std::string expected = append ? "before\n" : "header\n";
+        if (!append) {
+            ASSERT_EQ(7, write(fd, "header\n", 7)); // the commands before: the shared position moves on
+        }
+        const std::string n = std::to_string(fd);
+        ASSERT_EQ(0, symlink(("/dev/fd/" + n).c_str(), "link"));
+        const std::string names[] = {"/dev/fd/" + n, "/proc/self/fd/" + n,
+                                     "/proc/" + std::to_string(getpid()) + "/fd/" + n, "link", "/dev/stdout"};
+        for (const std::string& name : names) {
+            int savedStdout = -1;
+            if (name == "/dev/stdout") { // the file as the shell's "> file" or ">> file" gives it
+                savedStdout = dup(1);
+                ASSERT_GE(savedStdout, 0);
+                fflush(stdout);
+                ASSERT_EQ(1, dup2(fd, 1));
+            }
+            bool same = File_SameTarget(name.c_str(), "shell.out") || File_SameTarget(name.c_str(), name.c_str());
+            bool kept = File_Remove(name.c_str()) && File_Empty(name.c_str());
+            FileOutput out;
+            bool opened = FileOutput_Open(&out, name.c_str());
+            bool inPlace = opened && out.temp == nullptr;
+            bool written = opened && fputs((name + "\n").c_str(), out.file) >= 0 && FileOutput_Commit(&out);
+            if (savedStdout >= 0) {
+                dup2(savedStdout, 1);
+                close(savedStdout);
+            }
+            EXPECT_FALSE(same) << name;
+            EXPECT_TRUE(kept) << name;
+            EXPECT_TRUE(opened) << name << ": " << strerror(out.error);
+            EXPECT_TRUE(inPlace) << name;
+            EXPECT_TRUE(written) << name;
+            expected += name + "\n";
+        }
+        if (!append) {
+            ASSERT_EQ(7, write(fd, "footer\n", 7)); // the commands after: on from where the output ended
+            expected += "footer\n";
+        }
+        struct stat after;
+        ASSERT_EQ(0, stat("shell.out", &after));
+        EXPECT_EQ(before.st_ino, after.st_ino) << "replaced";
+        close(fd);
+        EXPECT_EQ(expected, ReadWholeFile("shell.out")) << (append ? "appended" : "shared");
+        EXPECT_EQ((std::set<std::string>{"link", "shell.out"}), Entries());
+        unlink("link");
+    }
+}
+
+// Emptying replaces a regular file with an empty one, as a write of nothing would, and never opens
+// anything else: a FIFO without a reader is left as it is at once, where an open would wait for ever.
+TEST_F(FileIo, EmptyReplacesRegularFilesAndOpensNothingElse)
+{
+    ASSERT_TRUE(MakeOneOfEachKind());
+    struct Case {
+        const char* path;
+        bool answer;
+        const char* file;     // the file to look at afterwards
+        const char* contents; // its contents then; null: not a regular file
+    } cases[] = {
+        {"plain", true, "plain", ""},
+        {"missing", true, "missing", ""}, // made, as an output would be
+        {"link", true, "target", ""},     // the link's file is emptied, the link stays
+        {"ro", false, "ro", "older"},     // a file that may not be written is kept
+        {"pipe", true, "pipe", nullptr},  // never opened: no reader is waited for
+        {"d", false, "d", nullptr},
+        {"/dev/null", true, "/dev/null", nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.answer, File_Empty(c.path)) << c.path;
+        struct stat st;
+        ASSERT_EQ(0, stat(c.file, &st)) << c.path;
+        if (c.contents != nullptr) {
+            EXPECT_EQ(c.contents, ReadWholeFile(c.file)) << c.path;
+        } else {
+            EXPECT_FALSE(S_ISREG(st.st_mode)) << c.path;
+        }
+    }
+    struct stat link;
+    ASSERT_EQ(0, lstat("link", &link));
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ((std::set<std::string>{"plain", "missing", "target", "link", "ro", "pipe", "d"}), Entries());
 }
