@@ -65,7 +65,7 @@ DlgButtonPair Dlg_AddButtonPair(wxWindow* dialog, int rightId, const wxString& r
 
 void Dlg_BrowseDir(wxWindow* parent, const wxString& startDir, wxTextCtrl* field)
 {
-    GuiChooserAnswer answer = Gui_ChooseDir(parent, Text_ToWx("Select Directory"), startDir, 0);
+    GuiChooserAnswer answer = Gui_ChooseDir(parent, Text_ToWx("Select Directory"), Text_FromWx(startDir), 0);
     if (answer.ok && field != nullptr)
-        field->SetValue(answer.path);
+        field->SetValue(Text_ToWx(answer.path));
 }

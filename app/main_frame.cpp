@@ -5,6 +5,7 @@
 #include "config/cli_value.h"
 #include "config/show_filter.h"
 #include "core/ptr_array.h"
+#include "core/text.h"
 #include "core/wx_text.h"
 #include "widgets/gui_util.h"
 #include "widgets/log_grid.h"
@@ -112,8 +113,8 @@ C_VantrelFrame::~C_VantrelFrame()
     // The console view goes with this window: a settings file that cannot be written is told on stderr.
     std::string why;
     if (!g_appCfg.Save(&why))
-        fprintf(stderr, "quillmere: %s: cannot write the settings: %s\n", AppCfg::GetFilePath().c_str(),
-                why.c_str());
+        fprintf(stderr, "quillmere: %s: cannot write the settings: %s\n",
+                Str_ShowName(AppCfg::GetFilePath().c_str()).c_str(), why.c_str());
     // From here on console calls do nothing: the console view goes with the window's children once this
     // body has run, and nothing may write to it while they are torn down.
     if (g_mainFrame == this)

@@ -79,15 +79,17 @@ public:
     void OnPageChanged(wxBookCtrlEvent& event);
 
     // --- the file commands (main_frame_files.cpp); true for success ---
+    // Paths are bytes as the file system holds them (a name need not be UTF-8); messages show them
+    // through Str_ShowName.
     // Loads a template or profile file into the document (a name without extension that does not load
     // is tried once more with ".profile"); the file name is the path for a profile, else empty. Only a
     // regular file of at most PACK_FILE_MAX bytes is read. On success the name that loaded goes to
     // loaded, on failure the reason the operator is shown to reason (when they are given).
-    bool LoadTemplateFile(const wxString& path, wxString* loaded = nullptr, std::string* reason = nullptr);
+    bool LoadTemplateFile(const std::string& path, std::string* loaded = nullptr, std::string* reason = nullptr);
     // Loads a file, shows a profile on top of the default template and builds the pages when rebuild is
     // set; an unreadable default template is kept as its backup and written anew. The file name is the
     // name that loaded. A failure is told in a box and on the console, with its reason. Answers m_loaded.
-    bool OpenTemplate(const wxString& path, bool rebuild);
+    bool OpenTemplate(const std::string& path, bool rebuild);
     // Turns an opened profile into the default template with the profile's values and keys selected.
     bool ApplyOntoDefaultTemplate();
     bool LoadDefaultTemplate(bool rebuild);
@@ -100,17 +102,17 @@ public:
     bool QueryCloseTemplate();
     // The save dialog for the name (as a template, or "noname.profile" / "noname.xml" for the exports);
     // without a document "No file loaded" and true.
-    bool Save(const wxString& name, bool xml);
+    bool Save(const std::string& name, bool xml);
     bool SaveUntitled();
     // Save Template proposes the open file in its own folder; the exports and an untitled template start
     // in AppCfgProfileDir (the working directory when it does not exist). The chosen name's known
     // extension decides what is written; a bare name gets the dialog's extension and any other name the
     // dialog's kind. A write failure is told with its reason.
-    bool SaveAsDialog(const wxString& name, bool xml);
-    bool SaveFile(const wxString& path, bool xml);
+    bool SaveAsDialog(const std::string& name, bool xml);
+    bool SaveFile(const std::string& path, bool xml);
     // Reads the controls back and writes the file whose kind the path's extension gives (a path without
     // a known extension: XML when xml is set, else a binary profile).
-    bool WriteFile(const wxString& path, bool xml);
+    bool WriteFile(const std::string& path, bool xml);
     // Reads the controls back and writes the path as a file of that kind (a FileKind of core/file_name.h);
     // on failure errno says why (0 when the writer gave no reason).
     bool WriteFileAs(const std::string& path, int kind);
@@ -150,7 +152,8 @@ public:
 
     PackDocument m_doc;         // the open document; its flag bytes are the pages' check boxes
     bool m_loaded;              // a template is open
-    wxString m_fileName;        // path of the open file; empty while untitled
+    std::string m_fileName;     // path of the open file, its bytes as the file system holds them; empty
+                                // while untitled
     bool m_modified;            // set by the modified check
     int m_refusals;             // values the last read-back refused
     bool m_docChanged;          // the document differs from its file: set by a read-back, import or

@@ -11,6 +11,7 @@
 #include "core/file_io.h"
 #include "core/file_name.h"
 #include "core/line_sink.h"
+#include "core/text.h"
 #include "core/wx_text.h"
 #include "widgets/gui_chooser.h"
 #include "widgets/gui_util.h"
@@ -20,7 +21,6 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
 
 namespace {
@@ -55,7 +55,7 @@ const char kNotAPack[] = "not a template or profile";
 const char kNotAProfile[] = "not a profile";
 const char kDamaged[] = "damaged";
 
-const SaveKind& SaveKindFor(const wxString& proposed)
+const SaveKind& SaveKindFor(const std::string& proposed)
 {
     for (const SaveKind& kind : kSaveKinds) {
         if (proposed == kind.proposed)
@@ -64,15 +64,22 @@ const SaveKind& SaveKindFor(const wxString& proposed)
     return kTemplateKind;
 }
 
-std::string Bytes(const wxString& text)
+// A file name as a message shows it: its control characters and bytes that are not UTF-8 escaped.
+std::string Shown(const std::string& path)
 {
-    return Text_FromWx(text);
+    return Str_ShowName(path.c_str());
 }
 
-// A file name or a reason as the console shows it: literally, never as colour codes.
+// A reason as the console shows it: literally, never as colour codes.
 std::string Literal(const std::string& text)
 {
     return Console_Literal(text.c_str());
+}
+
+// A file name as the console shows it: escaped, then literally.
+std::string ShownLiteral(const std::string& path)
+{
+    return Literal(Shown(path));
 }
 
 bool IsRegularFile(const char* path)
@@ -82,9 +89,9 @@ bool IsRegularFile(const char* path)
 }
 
 // The folder the profile choosers start in: AppCfgProfileDir, or the working directory without it.
-wxString ProfileDir()
+std::string ProfileDir()
 {
-    return Gui_StartDir(Text_ToWx(g_appCfg.GetString(APPCFG_PROFILE_DIR)));
+    return Gui_StartDir(g_appCfg.GetString(APPCFG_PROFILE_DIR));
 }
 
 std::string ReadRefusal(int error)
@@ -143,9 +150,9 @@ bool LoadDocument(PackDocument* doc, const std::string& path, std::string* reaso
 // ---------------------------------------------------------------------------------------------------
 // Opening
 
-bool C_VantrelFrame::LoadTemplateFile(const wxString& path, wxString* loaded, std::string* reason)
+bool C_VantrelFrame::LoadTemplateFile(const std::string& path, std::string* loaded, std::string* reason)
 {
-    std::string name = Bytes(path);
+    std::string name = path;
     std::string why;
     bool ok = LoadDocument(&m_doc, name, &why);
     if (!ok && FileName_FindExtensionDot(name.c_str()) < 0) {
@@ -155,15 +162,15 @@ bool C_VantrelFrame::LoadTemplateFile(const wxString& path, wxString* loaded, st
         if (ok)
             name = retry;
         else if (why == File_ReadErrorText(FILE_READ_MISSING))
-            why = retry + ": " + whyRetry; // told by what the profile name gave
+            why = Shown(retry) + ": " + whyRetry; // told by what the profile name gave
     }
     if (ok) {
         g_cliStore = &m_doc.store;
         m_loaded = true;
         m_docChanged = false;
-        m_fileName = m_doc.holdsTemplate ? wxString() : Text_ToWx(name);
+        m_fileName = m_doc.holdsTemplate ? std::string() : name;
         if (loaded != nullptr)
-            *loaded = Text_ToWx(name);
+            *loaded = name;
     } else {
         m_loaded = false;
         m_fileName.clear();
@@ -173,12 +180,12 @@ bool C_VantrelFrame::LoadTemplateFile(const wxString& path, wxString* loaded, st
     return ok;
 }
 
-bool C_VantrelFrame::OpenTemplate(const wxString& path, bool rebuild)
+bool C_VantrelFrame::OpenTemplate(const std::string& path, bool rebuild)
 {
-    wxString loaded;
+    std::string loaded;
     std::string reason;
     if (LoadTemplateFile(path, &loaded, &reason)) {
-        Console_PrintfTimestamped("File[$y%s$<] loaded\n", Literal(Bytes(loaded)).c_str());
+        Console_PrintfTimestamped("File[$y%s$<] loaded\n", ShownLiteral(loaded).c_str());
         if (ApplyOntoDefaultTemplate()) {
             if (rebuild)
                 BuildPages();
@@ -186,7 +193,7 @@ bool C_VantrelFrame::OpenTemplate(const wxString& path, bool rebuild)
         } else {
             reason = "the default template cannot be opened";
         }
-    } else if (path == Text_ToWx(DEFAULT_TEMPLATE_FILE)) {
+    } else if (path == DEFAULT_TEMPLATE_FILE) {
         // An unreadable default template is kept as its backup, never simply deleted, before the
         // built-in one is written in its place.
         bool keep = !IsRegularFile(DEFAULT_TEMPLATE_FILE) ||
@@ -204,9 +211,9 @@ bool C_VantrelFrame::OpenTemplate(const wxString& path, bool rebuild)
         }
     }
     if (!m_loaded) {
-        Console_PrintfTimestamped("$rOpen Template[%s] Failed: %s$<\n", Literal(Bytes(path)).c_str(),
+        Console_PrintfTimestamped("$rOpen Template[%s] Failed: %s$<\n", ShownLiteral(path).c_str(),
                                   Literal(reason).c_str());
-        Gui_WarnBox("Warning", "Open Template[%s] Failed!\n%s\n", Bytes(path).c_str(), reason.c_str());
+        Gui_WarnBox("Warning", "Open Template[%s] Failed!\n%s\n", Shown(path).c_str(), reason.c_str());
     }
     return m_loaded;
 }
@@ -215,7 +222,7 @@ bool C_VantrelFrame::ApplyOntoDefaultTemplate()
 {
     if (m_doc.holdsTemplate)
         return true;
-    wxString name = m_fileName;
+    std::string name = m_fileName;
     int32_t size = m_doc.imageSize;
     uint8_t* copy = size > 0 && m_doc.image != nullptr ? static_cast<uint8_t*>(malloc(static_cast<size_t>(size)))
                                                         : nullptr;
@@ -238,7 +245,7 @@ bool C_VantrelFrame::ApplyOntoDefaultTemplate()
 
 bool C_VantrelFrame::LoadDefaultTemplate(bool rebuild)
 {
-    bool ok = OpenTemplate(Text_ToWx(DEFAULT_TEMPLATE_FILE), rebuild);
+    bool ok = OpenTemplate(DEFAULT_TEMPLATE_FILE, rebuild);
     m_fileName.clear();
     return ok;
 }
@@ -254,8 +261,8 @@ bool C_VantrelFrame::OpenTemplateDialog()
 {
     if (!QueryCloseTemplate())
         return m_loaded;
-    GuiChooserAnswer answer = Gui_ChooseFile(this, Text_ToWx("Open Template"), Util_GetCurrentDir(), wxEmptyString,
-                                             Text_ToWx(kOpenWildcard), wxFD_OPEN);
+    GuiChooserAnswer answer = Gui_ChooseFile(this, Text_ToWx("Open Template"), Gui_StartDir(std::string()),
+                                             std::string(), Text_ToWx(kOpenWildcard), wxFD_OPEN);
     if (answer.ok)
         OpenTemplate(answer.path, true);
     return m_loaded;
@@ -286,7 +293,7 @@ bool C_VantrelFrame::QueryCloseTemplate()
     CheckModified();
     bool agreed = true;
     if (m_modified && !m_fileName.empty()) {
-        wxString text = Text_ToWx("Save File[") + m_fileName + Text_ToWx("]?");
+        wxString text = Text_ToWx("Save File[" + Shown(m_fileName) + "]?");
         int answer = wxMessageBox(text, Text_ToWx("Save File"), wxYES_NO | wxCANCEL | wxICON_NONE, nullptr);
         if (answer == wxYES)
             agreed = Save(m_fileName, false);
@@ -305,7 +312,7 @@ bool C_VantrelFrame::QueryCloseTemplate()
 // ---------------------------------------------------------------------------------------------------
 // Saving and exporting
 
-bool C_VantrelFrame::Save(const wxString& name, bool xml)
+bool C_VantrelFrame::Save(const std::string& name, bool xml)
 {
     if (!m_loaded) {
         Console_PrintfTimestamped("$rNo file loaded$<\n");
@@ -319,21 +326,25 @@ bool C_VantrelFrame::SaveUntitled()
     return Save(m_fileName, false);
 }
 
-bool C_VantrelFrame::SaveAsDialog(const wxString& name, bool xml)
+bool C_VantrelFrame::SaveAsDialog(const std::string& name, bool xml)
 {
     (void)xml; // the dialog's kind says it
-    wxString proposed = name.empty() ? Text_ToWx("noname.template") : name;
+    std::string proposed = name.empty() ? std::string("noname.template") : name;
     const SaveKind& kind = SaveKindFor(proposed);
     // The chooser takes the folder and the bare name apart. A named template is proposed where it is.
-    wxFileName proposedName(proposed);
-    wxString folder = &kind == &kTemplateKind && !name.empty() ? Gui_StartDir(proposedName.GetPath()) : ProfileDir();
-    GuiChooserAnswer answer = Gui_ChooseFile(this, Text_ToWx(kind.title), folder, proposedName.GetFullName(),
+    size_t slash = proposed.rfind('/');
+    std::string proposedFolder = slash == std::string::npos ? std::string()
+                                 : slash == 0                ? std::string("/")
+                                                             : proposed.substr(0, slash);
+    std::string proposedFile = slash == std::string::npos ? proposed : proposed.substr(slash + 1);
+    std::string folder = &kind == &kTemplateKind && !name.empty() ? Gui_StartDir(proposedFolder) : ProfileDir();
+    GuiChooserAnswer answer = Gui_ChooseFile(this, Text_ToWx(kind.title), folder, proposedFile,
                                              Text_ToWx(kind.wildcard), wxFD_SAVE);
     if (!answer.ok)
         return false;
-    std::string path = Bytes(answer.path);
+    std::string path = answer.path;
     if (path.empty()) {
-        Console_PrintfTimestamped("Bad filename %s\n", Literal(path).c_str());
+        Console_PrintfTimestamped("Bad filename %s\n", ShownLiteral(path).c_str());
         return false;
     }
     int fileKind = FileName_KindOf(path.c_str());
@@ -343,9 +354,9 @@ bool C_VantrelFrame::SaveAsDialog(const wxString& name, bool xml)
             path = path + "." + kind.extension;
         fileKind = kind.fileKind;
     }
-    bool ownFile = File_SameTarget(path.c_str(), Bytes(m_fileName).c_str());
+    bool ownFile = File_SameTarget(path.c_str(), m_fileName.c_str());
     if (!ownFile && File_Exists(path.c_str())) {
-        if (!Gui_ConfirmBox(kind.title, "File[%s] already exists, overwrite?", path.c_str())) {
+        if (!Gui_ConfirmBox(kind.title, "File[%s] already exists, overwrite?", Shown(path).c_str())) {
             Console_PrintfTimestamped("User abort\n");
             return false;
         }
@@ -357,35 +368,35 @@ bool C_VantrelFrame::SaveAsDialog(const wxString& name, bool xml)
         int32_t largest = 0;
         PackDocument_ProfileSize(&m_doc, &count, &largest);
         if (count == 0 && !Gui_ConfirmBox(kind.title, "No option is selected: File[%s] would hold no option. "
-                                                      "Write it anyway?", path.c_str())) {
+                                                      "Write it anyway?", Shown(path).c_str())) {
             Console_PrintfTimestamped("User abort\n");
             return false;
         }
     }
     if (!m_loaded || !WriteDocument(path, fileKind)) {
         const char* why = errno != 0 ? strerror(errno) : "the file cannot be written";
-        Console_PrintfTimestamped("File[$y%s$<] saved $R$yfailed$<$[: %s\n", Literal(path).c_str(),
+        Console_PrintfTimestamped("File[$y%s$<] saved $R$yfailed$<$[: %s\n", ShownLiteral(path).c_str(),
                                   Literal(why).c_str());
         return false;
     }
     // A template written is the document's file from now on; a profile written over the open profile
     // leaves that the document's file.
     if (fileKind == FILE_KIND_TEMPLATE)
-        m_fileName = Text_ToWx(path);
+        m_fileName = path;
     if (fileKind == FILE_KIND_TEMPLATE || ownFile)
         m_docChanged = false;
-    Console_PrintfTimestamped("File[$y%s$<] saved $yOK$<\n", Literal(path).c_str());
+    Console_PrintfTimestamped("File[$y%s$<] saved $yOK$<\n", ShownLiteral(path).c_str());
     return true;
 }
 
-bool C_VantrelFrame::SaveFile(const wxString& path, bool xml)
+bool C_VantrelFrame::SaveFile(const std::string& path, bool xml)
 {
     return m_loaded && WriteFile(path, xml);
 }
 
-bool C_VantrelFrame::WriteFile(const wxString& path, bool xml)
+bool C_VantrelFrame::WriteFile(const std::string& path, bool xml)
 {
-    std::string name = Bytes(path);
+    const std::string& name = path;
     int kind = FileName_KindOf(name.c_str());
     if (kind == FILE_KIND_OTHER)
         kind = xml ? FILE_KIND_XML : FILE_KIND_PROFILE;
@@ -421,17 +432,17 @@ bool C_VantrelFrame::ImportProfile()
         Console_PrintfTimestamped("$rYou have to open a template first$<\n");
         return false;
     }
-    GuiChooserAnswer answer = Gui_ChooseFile(this, Text_ToWx("Import Profile"), ProfileDir(), wxEmptyString,
+    GuiChooserAnswer answer = Gui_ChooseFile(this, Text_ToWx("Import Profile"), ProfileDir(), std::string(),
                                              Text_ToWx(kImportWildcard), wxFD_OPEN);
     if (!answer.ok)
         return false;
-    std::string path = Bytes(answer.path);
-    Console_PrintfTimestamped("Import Profile[$y%s$<]\n", Literal(path).c_str());
+    const std::string& path = answer.path;
+    Console_PrintfTimestamped("Import Profile[$y%s$<]\n", ShownLiteral(path).c_str());
     int size = 0;
     std::string reason;
     uint8_t* image = LoadPack(path, &size, &reason);
     if (image == nullptr && reason != kNotAPack) {
-        Console_PrintfTimestamped("$rLoad Profile[%s] failed: %s$<\n", Literal(path).c_str(),
+        Console_PrintfTimestamped("$rLoad Profile[%s] failed: %s$<\n", ShownLiteral(path).c_str(),
                                   Literal(reason).c_str());
         return false;
     }
@@ -441,7 +452,7 @@ bool C_VantrelFrame::ImportProfile()
         reason = kDamaged;
     if (!reason.empty()) {
         free(image);
-        Console_PrintfTimestamped("$rBad Profile[%s]: %s$<\n", Literal(path).c_str(),
+        Console_PrintfTimestamped("$rBad Profile[%s]: %s$<\n", ShownLiteral(path).c_str(),
                                   Literal(reason).c_str());
         return false;
     }
@@ -454,12 +465,12 @@ bool C_VantrelFrame::ImportProfile()
     int result = PackDocument_ApplyProfile(&m_doc, image, size, m_doc.keyFlags);
     bool ok = result == PROFILE_APPLY_UNCHANGED || result == PROFILE_APPLY_CHANGED;
     if (ok) {
-        Console_PrintfTimestamped("Profile[$y%s$<] import OK\n", Literal(path).c_str());
+        Console_PrintfTimestamped("Profile[$y%s$<] import OK\n", ShownLiteral(path).c_str());
         bool selectionChanged = !PackDocument_FlagsEqual(&m_doc, saved);
         if (result == PROFILE_APPLY_CHANGED || selectionChanged)
             m_docChanged = true;
     } else {
-        Console_PrintfTimestamped("$rBad Profile[%s]: %s$<\n", Literal(path).c_str(),
+        Console_PrintfTimestamped("$rBad Profile[%s]: %s$<\n", ShownLiteral(path).c_str(),
                                   result == PROFILE_APPLY_NO_MEMORY ? "out of memory"
                                                                     : "the profile does not fit the template");
         PackDocument_RestoreFlags(&m_doc, saved);

@@ -117,7 +117,7 @@ void C_VantrelSaveDialog::OnYes(wxCommandEvent&)
         return;
     }
     if (!wxDirExists(dir)) {
-        Gui_WarnBox("Warning", "[%s] not exist", Text_FromWx(dir).c_str());
+        Gui_WarnBox("Warning", "[%s] not exist", Str_ShowName(Text_FromWx(dir).c_str()).c_str());
         return;
     }
     wxString name = m_nameText->GetValue();
@@ -125,7 +125,7 @@ void C_VantrelSaveDialog::OnYes(wxCommandEvent&)
         return;
     std::string nameBytes = Text_FromWx(name);
     if (!Str_IsMacText(nameBytes.c_str())) {
-        Gui_WarnBox("Warning", "[%s] must be MAC format", nameBytes.c_str());
+        Gui_WarnBox("Warning", "[%s] must be MAC format", Str_ShowName(nameBytes.c_str()).c_str());
         return;
     }
     wxString path = Util_JoinPath(dir, name) + Text_ToWx(SAVE_DLG_PROFILE_EXT);
@@ -134,10 +134,11 @@ void C_VantrelSaveDialog::OnYes(wxCommandEvent&)
     std::string pathBytes = Text_FromWx(path);
     if (File_Exists(pathBytes.c_str())) {
         // Declined, or the backup failed: the dialog stays open, so nothing is overwritten.
-        if (!Gui_ConfirmBox("Save Profile", "%s already exists.\nDo you want to overwrite it?", pathBytes.c_str()))
+        if (!Gui_ConfirmBox("Save Profile", "%s already exists.\nDo you want to overwrite it?",
+                            Str_ShowName(pathBytes.c_str()).c_str()))
             return;
         if (!BackupFile(path)) {
-            Gui_WarnBox("Warning", "[%s] backup failed", pathBytes.c_str());
+            Gui_WarnBox("Warning", "[%s] backup failed", Str_ShowName(pathBytes.c_str()).c_str());
             return;
         }
     }

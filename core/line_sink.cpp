@@ -11,6 +11,84 @@ enum { FORMAT_BUFFER_SIZE = 1024, PREFIX_BUFFER_SIZE = 50, DEFAULT_BUFFER_SIZE =
 
 static C_LineSink* s_consoleTarget = nullptr;
 
+// Length of the UTF-8 character at text[at] (the text runs to end): 1 for ASCII and for a byte that
+// starts no valid character, 0 when the character's bytes run past end.
+static size_t CharLength(const unsigned char* text, size_t at, size_t end)
+{
+    unsigned lead = text[at];
+    size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 1;
+    // The second byte's range also shuts out overlong forms, surrogates and code points past U+10FFFF.
+    unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    for (size_t k = 1; k < n; k++) {
+        if (at + k >= end)
+            return 0;
+        unsigned c = text[at + k];
+        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
+            return 1;
+    }
+    return n;
+}
+
+// Length of the unit that starts at text[at]: a "$" with the character after it (a markup code, or the
+// character it stands for), else one UTF-8 character; 0 when the unit runs past end.
+static size_t UnitLength(const char* text, size_t at, size_t end)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    if (text[at] != '$')
+        return CharLength(bytes, at, end);
+    if (at + 1 >= end)
+        return 0;
+    size_t n = CharLength(bytes, at + 1, end);
+    return n == 0 ? 0 : n + 1;
+}
+
+// The longest start of text[0, end) of at most limit bytes that splits neither a character nor a "$"
+// code. Units are counted from the start of the text: only there is it known which "$" opens a code.
+static size_t UnitBoundary(const char* text, size_t end, size_t limit)
+{
+    size_t at = 0;
+    while (at < end) {
+        size_t n = UnitLength(text, at, end);
+        if (n == 0 || at + n > limit)
+            break;
+        at += n;
+    }
+    return at;
+}
+
+// Formats a message. One longer than FORMAT_BUFFER_SIZE - 1 bytes is cut to fit, at the start of a
+// character or "$" code, and keeps its final "\n" so that the next message starts a line of its own.
+// False when the format fails.
+static bool FormatMessage(std::string* out, const char* format, va_list args)
+{
+    char text[FORMAT_BUFFER_SIZE];
+    va_list again;
+    va_copy(again, args);
+    int n = vsnprintf(text, sizeof text, format, args);
+    if (n < 0) {
+        va_end(again);
+        return false;
+    }
+    if (static_cast<size_t>(n) < sizeof text) {
+        va_end(again);
+        out->assign(text, static_cast<size_t>(n));
+        return true;
+    }
+    std::string full(static_cast<size_t>(n) + 1, '\0');
+    n = vsnprintf(&full[0], full.size(), format, again);
+    va_end(again);
+    if (n < 0)
+        return false;
+    full.resize(static_cast<size_t>(n));
+    bool lineEnd = full.back() == '\n';
+    size_t keep = UnitBoundary(full.data(), full.size(), sizeof text - 1 - (lineEnd ? 1 : 0));
+    out->assign(full, 0, keep);
+    if (lineEnd)
+        *out += '\n';
+    return true;
+}
+
 // Formats one prefix from a format that the program sets (never outside input) into a fixed buffer.
 static void FormatPrefix(const wxString& format, int a, int b, int c, char* out, size_t outSize)
 {
@@ -82,6 +160,23 @@ void C_LineSink::EmitLine()
     OutputLine(m_buffer);
 }
 
+void C_LineSink::EmitFullLine()
+{
+    // The line is handed over up to its last whole character or "$" code; the rest opens the next line.
+    size_t keep = UnitBoundary(m_buffer, static_cast<size_t>(m_fill), static_cast<size_t>(m_fill));
+    if (keep == 0 || keep == static_cast<size_t>(m_fill)) {
+        EmitLine();
+        return;
+    }
+    char rest[8]; // a unit is at most "$" and a 4-byte character
+    size_t restLength = static_cast<size_t>(m_fill) - keep;
+    memcpy(rest, m_buffer + keep, restLength);
+    m_fill = static_cast<int32_t>(keep);
+    EmitLine();
+    memcpy(m_buffer, rest, restLength);
+    m_fill = static_cast<int32_t>(restLength);
+}
+
 void C_LineSink::Write(const char* text)
 {
     if (text == nullptr)
@@ -99,7 +194,7 @@ void C_LineSink::Write(const char* text)
         }
         m_buffer[m_fill++] = *p;
         if (m_fill >= m_flushThreshold)
-            EmitLine();
+            EmitFullLine();
     }
 }
 
@@ -128,14 +223,13 @@ void C_LineSink::WriteTimestamped(const char* text)
 
 void C_LineSink::Printf(const char* format, ...)
 {
-    char text[FORMAT_BUFFER_SIZE];
+    std::string text;
     va_list args;
     va_start(args, format);
-    int n = vsnprintf(text, sizeof text, format, args);
+    bool ok = FormatMessage(&text, format, args);
     va_end(args);
-    if (n < 0)
-        return;
-    Write(text);
+    if (ok)
+        Write(text.c_str());
 }
 
 void C_LineSink::PrintfTimestamped(const char* format, ...)
@@ -148,18 +242,16 @@ void C_LineSink::PrintfTimestamped(const char* format, ...)
 
 void C_LineSink::VPrintfTimestamped(const char* format, va_list args)
 {
-    char text[FORMAT_BUFFER_SIZE];
-    if (vsnprintf(text, sizeof text, format, args) < 0)
-        return;
-    WriteTimestamped(text);
+    std::string text;
+    if (FormatMessage(&text, format, args))
+        WriteTimestamped(text.c_str());
 }
 
 void C_LineSink::VPrintfRaw(const char* format, va_list args)
 {
-    char text[FORMAT_BUFFER_SIZE];
-    if (vsnprintf(text, sizeof text, format, args) < 0)
-        return;
-    OutputLine(text);
+    std::string text;
+    if (FormatMessage(&text, format, args))
+        OutputLine(text.c_str());
 }
 
 void C_LineSink::NewLine()

@@ -39,7 +39,8 @@ public:
     // --- writing ---
     void Write(const char* text);            // a null text writes nothing
     void WriteTimestamped(const char* text); // prefixes of the current local time, then the text
-    // The printf members cut their output at 1023 characters.
+    // The printf members cut a message at 1023 bytes: at the start of the UTF-8 character or "$" code
+    // that would cross that bound, and one that ended with "\n" keeps it (within the 1023 bytes).
     void Printf(const char* format, ...) QM_PRINTF_FORMAT(2, 3);
     void PrintfTimestamped(const char* format, ...) QM_PRINTF_FORMAT(2, 3);
     void VPrintfTimestamped(const char* format, va_list args) QM_PRINTF_FORMAT(2, 0);
@@ -54,6 +55,7 @@ public:
     wxString FormatDateTimePrefix() const;        // date (when on) and time prefix of the current time
 
     int32_t m_flushThreshold; // size - 1: characters after which a line is emitted without a line end
+                              // (up to its last whole UTF-8 character or "$" code; the rest goes on)
     int32_t m_fill;           // characters gathered for the current line
     int32_t m_size;           // the buffer's size in bytes; 0 while unbuffered
     char* m_buffer;           // the line buffer, C heap; null while unbuffered
@@ -65,6 +67,7 @@ public:
 
 private:
     void EmitLine();
+    void EmitFullLine(); // a line that reached m_flushThreshold
 };
 
 // --- console target ---

@@ -28,3 +28,14 @@ std::string Text_FromWx(const wxString& text)
     wxScopedCharBuffer utf8 = text.utf8_str();
     return std::string(utf8.data(), utf8.length());
 }
+
+wxString Text_PathToWx(const std::string& path)
+{
+    return path.empty() ? wxString() : wxString(path.data(), *wxConvFileName, path.size());
+}
+
+std::string Text_PathFromWx(const wxString& path)
+{
+    wxCharBuffer bytes = path.fn_str();
+    return bytes.data() != nullptr ? std::string(bytes.data(), bytes.length()) : std::string();
+}

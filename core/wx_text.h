@@ -12,3 +12,10 @@ wxString Text_ToWx(const char* bytes);                // null gives the empty st
 wxString Text_ToWx(const char* bytes, size_t length); // exactly `length` bytes, NULs included
 wxString Text_ToWx(const std::string& bytes);
 std::string Text_FromWx(const wxString& text);        // the text's UTF-8 bytes
+
+// A path's bytes as the toolkit's file functions and dialogs take and give them, in wx's file-name
+// conversion. Once the GUI toolkit has started, that conversion keeps bytes that are not UTF-8 (as
+// private-use characters), so that Text_PathFromWx(Text_PathToWx(path)) is the path again; such a
+// wxString is for wx's file calls only, never for display (Str_ShowName gives a name's shown form).
+wxString Text_PathToWx(const std::string& path);
+std::string Text_PathFromWx(const wxString& path);

@@ -1,50 +1,69 @@
 #include "widgets/gui_chooser.h"
 
+#include "core/wx_text.h"
+
+#include <gtk/gtk.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/tokenzr.h>
 
 static GuiChooser s_chooser;
+
+static bool IsFolder(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
 
 // The request as the toolkit takes it: a folder in the proposed name moves to the starting folder, and
 // a starting folder that does not exist gives way to the working directory.
 static GuiChooserRequest Mend(const GuiChooserRequest& request)
 {
     GuiChooserRequest mended = request;
-    wxFileName proposed(request.defaultFile);
-    if (!proposed.GetPath().empty()) {
-        mended.defaultDir = proposed.IsAbsolute() || request.defaultDir.empty()
-                                ? proposed.GetPath()
-                                : request.defaultDir + wxFILE_SEP_PATH + proposed.GetPath();
-        mended.defaultFile = proposed.GetFullName();
+    size_t slash = request.defaultFile.rfind('/');
+    if (slash != std::string::npos) {
+        std::string folder = slash == 0 ? std::string("/") : request.defaultFile.substr(0, slash);
+        mended.defaultDir = folder[0] == '/' || request.defaultDir.empty() ? folder
+                                                                           : request.defaultDir + "/" + folder;
+        mended.defaultFile = request.defaultFile.substr(slash + 1);
     }
     if (!mended.defaultDir.empty())
         mended.defaultDir = Gui_StartDir(mended.defaultDir);
     return mended;
 }
 
+// The chosen path's bytes, from the desktop's chooser itself: wx's GetPath converts the name to text
+// and answers "" for a name (or folder) that is not UTF-8.
+static std::string ChosenPath(wxWindow* dialog)
+{
+    gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog->GetHandle()));
+    std::string path = chosen != nullptr ? std::string(chosen) : std::string();
+    g_free(chosen);
+    return path;
+}
+
 static GuiChooserAnswer ShowToolkitChooser(const GuiChooserRequest& asked)
 {
     GuiChooserRequest request = Mend(asked);
-    GuiChooserAnswer answer = { false, wxString(), request.filterIndex };
+    GuiChooserAnswer answer = { false, std::string(), request.filterIndex };
     if (request.directory) {
-        wxDirDialog dialog(request.parent, request.message, request.defaultDir,
+        wxDirDialog dialog(request.parent, request.message, Text_PathToWx(request.defaultDir),
                            request.style != 0 ? request.style : static_cast<long>(wxDD_DEFAULT_STYLE));
         if (dialog.ShowModal() == wxID_OK) {
-            answer.ok = true;
-            answer.path = dialog.GetPath();
+            answer.path = ChosenPath(&dialog);
+            answer.ok = !answer.path.empty();
         }
         return answer;
     }
-    wxFileDialog dialog(request.parent, request.message, request.defaultDir, request.defaultFile,
-                        request.wildcard, request.style);
+    wxFileDialog dialog(request.parent, request.message, Text_PathToWx(request.defaultDir),
+                        Text_PathToWx(request.defaultFile), request.wildcard, request.style);
     if (request.filterIndex > 0)
         dialog.SetFilterIndex(request.filterIndex);
     if (dialog.ShowModal() == wxID_OK) {
-        answer.ok = true;
-        answer.path = dialog.GetPath();
+        answer.path = ChosenPath(&dialog);
+        answer.ok = !answer.path.empty();
         answer.filterIndex = dialog.GetFilterIndex();
     }
     return answer;
@@ -62,17 +81,17 @@ static GuiChooserAnswer Choose(const GuiChooserRequest& request)
     return s_chooser ? s_chooser(request) : ShowToolkitChooser(request);
 }
 
-GuiChooserAnswer Gui_ChooseFile(wxWindow* parent, const wxString& message, const wxString& defaultDir,
-                                const wxString& defaultFile, const wxString& wildcard, long style,
+GuiChooserAnswer Gui_ChooseFile(wxWindow* parent, const wxString& message, const std::string& defaultDir,
+                                const std::string& defaultFile, const wxString& wildcard, long style,
                                 int filterIndex)
 {
     GuiChooserRequest request = { false, parent, message, defaultDir, defaultFile, wildcard, style, filterIndex };
     return Choose(request);
 }
 
-GuiChooserAnswer Gui_ChooseDir(wxWindow* parent, const wxString& message, const wxString& defaultDir, long style)
+GuiChooserAnswer Gui_ChooseDir(wxWindow* parent, const wxString& message, const std::string& defaultDir, long style)
 {
-    GuiChooserRequest request = { true, parent, message, defaultDir, wxString(), wxString(), style, 0 };
+    GuiChooserRequest request = { true, parent, message, defaultDir, std::string(), wxString(), style, 0 };
     return Choose(request);
 }
 
@@ -80,10 +99,10 @@ wxString Gui_ChooserRequestProblem(const GuiChooserRequest& request)
 {
     if (request.directory)
         return wxString();
-    if (!wxFileName(request.defaultFile).GetPath().empty())
-        return wxString::Format("the proposed name \"%s\" holds a folder", request.defaultFile);
-    if (!request.defaultDir.empty() && !wxDirExists(request.defaultDir))
-        return wxString::Format("the starting folder \"%s\" does not exist", request.defaultDir);
+    if (request.defaultFile.find('/') != std::string::npos)
+        return wxString::Format("the proposed name \"%s\" holds a folder", Text_ToWx(request.defaultFile));
+    if (!request.defaultDir.empty() && !IsFolder(request.defaultDir))
+        return wxString::Format("the starting folder \"%s\" does not exist", Text_ToWx(request.defaultDir));
     wxArrayString parts = wxStringTokenize(request.wildcard, "|", wxTOKEN_RET_EMPTY_ALL);
     if (request.wildcard.empty())
         parts.clear();
@@ -98,7 +117,10 @@ wxString Gui_ChooserRequestProblem(const GuiChooserRequest& request)
     return wxString();
 }
 
-wxString Gui_StartDir(const wxString& directory)
+std::string Gui_StartDir(const std::string& directory)
 {
-    return !directory.empty() && wxDirExists(directory) ? directory : wxGetCwd();
+    if (!directory.empty() && IsFolder(directory))
+        return directory;
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string(".");
 }

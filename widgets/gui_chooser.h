@@ -6,9 +6,13 @@
 // and a starting folder that exists, or none (the desktop's file chooser starts at the root for a
 // folder that does not exist). Gui_ChooserRequestProblem states that rule; the toolkit's dialogs are
 // only ever shown with a request that keeps it.
+//
+// Paths in requests and answers are bytes, as the file system holds them: a name that is not UTF-8
+// passes unchanged both ways.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <wx/string.h>
 
 class wxWindow;
@@ -17,8 +21,8 @@ struct GuiChooserRequest {
     bool directory;       // a directory chooser (else a file chooser)
     wxWindow* parent;     // may be null
     wxString message;     // the chooser's title
-    wxString defaultDir;  // where it starts: an existing folder, or empty for the working directory
-    wxString defaultFile; // the proposed name, without a folder (files only)
+    std::string defaultDir;  // where it starts: an existing folder, or empty for the working directory
+    std::string defaultFile; // the proposed name, without a folder (files only)
     wxString wildcard;    // "Kind (*.ext)|*.ext|..." (files only)
     long style;           // wxFD_* or wxDD_* flags
     int filterIndex;      // the kind selected at the start (files only)
@@ -26,7 +30,7 @@ struct GuiChooserRequest {
 
 struct GuiChooserAnswer {
     bool ok;         // false when the chooser was cancelled
-    wxString path;   // the full path chosen
+    std::string path; // the full path chosen
     int filterIndex; // the kind selected when it closed (files only)
 };
 
@@ -35,10 +39,10 @@ typedef std::function<GuiChooserAnswer(const GuiChooserRequest&)> GuiChooser;
 // Installs a chooser (an empty one puts the toolkit's dialogs back); answers the one it replaced.
 GuiChooser Gui_SetChooser(GuiChooser chooser);
 
-GuiChooserAnswer Gui_ChooseFile(wxWindow* parent, const wxString& message, const wxString& defaultDir,
-                                const wxString& defaultFile, const wxString& wildcard, long style,
+GuiChooserAnswer Gui_ChooseFile(wxWindow* parent, const wxString& message, const std::string& defaultDir,
+                                const std::string& defaultFile, const wxString& wildcard, long style,
                                 int filterIndex = 0);
-GuiChooserAnswer Gui_ChooseDir(wxWindow* parent, const wxString& message, const wxString& defaultDir,
+GuiChooserAnswer Gui_ChooseDir(wxWindow* parent, const wxString& message, const std::string& defaultDir,
                                long style = 0);
 
 // What in the request the toolkit would not take, as one sentence; empty when nothing. A file chooser's
@@ -47,4 +51,4 @@ GuiChooserAnswer Gui_ChooseDir(wxWindow* parent, const wxString& message, const 
 // chooser's missing starting folder is no problem: the toolkit starts elsewhere without a word.
 wxString Gui_ChooserRequestProblem(const GuiChooserRequest& request);
 // The folder a chooser starts in: the directory when it exists, else the working directory.
-wxString Gui_StartDir(const wxString& directory);
+std::string Gui_StartDir(const std::string& directory);

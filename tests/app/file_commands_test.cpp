@@ -69,7 +69,7 @@ protected:
         Text(OPT_PORT)->SetValue("5070");
         Box(OPT_PROXY)->SetValue(true);
         Text(OPT_PROXY)->SetValue("proxy.example");
-        ASSERT_TRUE(m_frame->SaveFile(Text_ToWx(path), false));
+        ASSERT_TRUE(m_frame->SaveFile(path, false));
         m_frame->ClearPages();
         m_frame->CloseTemplate();
         console->ClearLines();
@@ -82,7 +82,7 @@ protected:
         m_frame->ClearPages();
         m_frame->CloseTemplate();
         ASSERT_TRUE(File_Copy(path, DEFAULT_TEMPLATE_FILE, true));
-        ASSERT_TRUE(m_frame->OpenTemplate(Text_ToWx(path), true));
+        ASSERT_TRUE(m_frame->OpenTemplate(path, true));
         console->ClearLines();
     }
 
@@ -235,7 +235,7 @@ TEST_F(FileCommandsTest, AFileThatCannotBeOpenedIsReportedWithItsReason)
         ModalScript script;
         script.Answer(wxID_OK);
         console->ClearLines();
-        EXPECT_FALSE(m_frame->OpenTemplate(Text_ToWx(c.path), true));
+        EXPECT_FALSE(m_frame->OpenTemplate(c.path, true));
         ASSERT_EQ(1u, script.seen.size());
         EXPECT_EQ("Warning", script.seen[0].caption);
         EXPECT_EQ(std::string("Open Template[") + c.path + "] Failed!\n" + c.reason + "\n",
@@ -336,7 +336,7 @@ TEST_F(FileCommandsTest, SaveTemplateWritesTheOpenFileInItsOwnFolder)
         expectOwnFileProposed(chooser);
     }
     EXPECT_FALSE(File_Exists("profile/mine.template"));
-    ASSERT_TRUE(m_frame->OpenTemplate(Text_ToWx(Abs("work/mine.template")), true));
+    ASSERT_TRUE(m_frame->OpenTemplate(Abs("work/mine.template"), true));
     EXPECT_EQ("5092", Value(OPT_PORT));
 }
 
@@ -377,12 +377,12 @@ TEST_F(FileCommandsTest, ExportsWriteTheKindTheirNameGives)
 TEST_F(FileCommandsTest, SavingWithoutADocumentOrNameIsRefused)
 {
     console->ClearLines();
-    EXPECT_TRUE(m_frame->Save(Text_ToWx("noname.xml"), true));
+    EXPECT_TRUE(m_frame->Save("noname.xml", true));
     EXPECT_TRUE(Logged("$rNo file loaded$<"));
     OpenDefault();
     ScriptedChooser chooser;
     chooser.Choose("");
-    EXPECT_FALSE(m_frame->Save(Text_ToWx("noname.profile"), false));
+    EXPECT_FALSE(m_frame->Save("noname.profile", false));
     EXPECT_TRUE(Logged("Bad filename "));
     EXPECT_EQ("Export Profile", chooser.requests.at(0).message);
 }
@@ -727,4 +727,96 @@ TEST_F(FileCommandsTest, TheDocumentChangeEndsWithASaveAndNeedsARealChange)
     EXPECT_EQ("5093", Value(OPT_PORT));
     ModalScript script;
     EXPECT_TRUE(m_frame->QueryCloseTemplate());
+}
+
+// A file's name may hold any byte but "/" and NUL. The console and the boxes show it escaped, so that
+// a line end or tab in it can neither split a console line nor pass for a line of its own.
+TEST_F(FileCommandsTest, ControlCharactersInNamesAreShownEscaped)
+{
+    OpenDefault();
+    const char* name = "a\tb\n12:00:00 File[x] saved OK$r.template";
+    const std::string shown = Abs("a\\tb\\n12:00:00 File[x] saved OK$$r.template");
+    ASSERT_TRUE(WriteWholeFile(name, ReadWholeFile(DEFAULT_TEMPLATE_FILE)));
+    console->ClearLines();
+    {
+        ScriptedChooser chooser;
+        chooser.Choose(name);
+        Run(CMD_OPEN_TEMPLATE);
+        chooser.Choose(name);
+        Run(CMD_SAVE_TEMPLATE);
+    }
+    EXPECT_TRUE(Logged("File[$y" + shown + "$<] loaded")) << ::testing::PrintToString(console->lines);
+    EXPECT_TRUE(Logged("File[$y" + shown + "$<] saved $yOK$<"));
+    EXPECT_EQ(0, CountStarting("File[x]"));
+
+    ModalScript script;
+    script.Answer(wxID_OK);
+    console->ClearLines();
+    EXPECT_FALSE(m_frame->OpenTemplate("gone\r\x1b[2J.template", true));
+    ASSERT_EQ(1u, script.seen.size());
+    EXPECT_EQ("Open Template[gone\\r\\x1B[2J.template] Failed!\nnot found\n", Text_FromWx(script.seen[0].message));
+    EXPECT_TRUE(Logged("$rOpen Template[gone\\r\\x1B[2J.template] Failed: not found$<"));
+}
+
+// A name that is not UTF-8 (here a Latin-1 "é") is opened, saved, exported and imported under its exact
+// bytes, and shown with the byte escaped.
+TEST_F(FileCommandsTest, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    OpenDefault();
+    ASSERT_TRUE(WriteWholeFile("bad\xE9.template", ReadWholeFile(DEFAULT_TEMPLATE_FILE)));
+    console->ClearLines();
+    {
+        ScriptedChooser chooser;
+        chooser.Choose("bad\xE9.template");
+        Run(CMD_OPEN_TEMPLATE);
+        ASSERT_TRUE(m_frame->m_loaded);
+        EXPECT_EQ(Abs("bad\xE9.template"), m_frame->m_fileName);
+        Box(OPT_PORT)->SetValue(true);
+        Text(OPT_PORT)->SetValue("5070");
+        // The desktop's save chooser cannot give back a proposed name that is not UTF-8: the operator
+        // picks it in the folder, as the scripted chooser answers it.
+        chooser.Choose("out\xE9.template");
+        Run(CMD_SAVE_TEMPLATE);
+        EXPECT_EQ("bad\xE9.template", chooser.requests.at(1).defaultFile);
+        EXPECT_EQ(m_dir->path(), chooser.requests.at(1).defaultDir);
+        chooser.Choose("p\xE9.profile");
+        Run(CMD_EXPORT_PROFILE);
+        chooser.Choose("x\xE9");
+        Run(CMD_EXPORT_PROFILE_XML);
+        chooser.Choose("p\xE9.profile");
+        Run(CMD_IMPORT_PROFILE);
+    }
+    EXPECT_EQ("QZPT", Head("out\xE9.template", 4));
+    EXPECT_EQ("QZPR", Head("p\xE9.profile", 4));
+    EXPECT_EQ("<?xml", Head("x\xE9.xml", 5));
+    EXPECT_EQ(Abs("out\xE9.template"), m_frame->m_fileName);
+    for (const char* line : { "File[$y%s$<] loaded", "File[$y%s$<] saved $yOK$<", "Profile[$y%s$<] import OK" }) {
+        const char* file = strstr(line, "Profile") != nullptr ? "p\\xE9.profile"
+                           : strstr(line, "loaded") != nullptr ? "bad\\xE9.template"
+                                                                : "out\\xE9.template";
+        std::string expected = line;
+        expected.replace(expected.find("%s"), 2, Abs(file));
+        EXPECT_TRUE(Logged(expected)) << expected << "\n" << ::testing::PrintToString(console->lines);
+    }
+    EXPECT_TRUE(Logged("File[$y" + Abs("x\\xE9.xml") + "$<] saved $yOK$<"));
+
+    // The close question names the file as it is shown.
+    m_frame->m_docChanged = true;
+    {
+        ModalScript script;
+        script.Answer(wxID_NO);
+        EXPECT_TRUE(m_frame->QueryCloseTemplate());
+        ASSERT_EQ(1u, script.seen.size());
+        EXPECT_EQ("Save File[" + Abs("out\\xE9.template") + "]?", Text_FromWx(script.seen[0].message));
+    }
+
+    // A refusal shows the name in the box too.
+    ModalScript script;
+    script.Answer(wxID_OK);
+    ScriptedChooser chooser;
+    chooser.Choose("gone\xE9.template");
+    Run(CMD_OPEN_TEMPLATE);
+    ASSERT_EQ(1u, script.seen.size());
+    EXPECT_EQ("Open Template[" + Abs("gone\\xE9.template") + "] Failed!\nnot found\n",
+              Text_FromWx(script.seen[0].message));
 }

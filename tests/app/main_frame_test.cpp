@@ -391,6 +391,22 @@ TEST_F(MainFrameTest, SettingsThatCannotBeWrittenGetOneLineOnStderr)
     EXPECT_EQ(std::vector<std::string>{ "s_app_cfg.ini" }, left);
 }
 
+// The settings path on that line is shown escaped: a working directory with a line end in its name
+// does not split the line, and a byte that is not UTF-8 is written as its escape.
+TEST_F(MainFrameTest, TheSettingsLineShowsThePathEscaped)
+{
+    ASSERT_EQ(0, mkdir("run\n\xE9", 0700));
+    ASSERT_EQ(0, chdir("run\n\xE9"));
+    ASSERT_EQ(0, mkdir(APP_SETTINGS_FILE, 0700));
+    Open();
+    testing::internal::CaptureStderr();
+    Close();
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(0, chdir(m_dir->path().c_str()));
+    EXPECT_EQ("quillmere: " + m_dir->path() + "/run\\n\\xE9/" APP_SETTINGS_FILE ": cannot write the settings: "
+              "not a regular file\n", err);
+}
+
 TEST_F(MainFrameTest, DestructionEmptiesTheListsAndStopsTheCliLayer)
 {
     Open();

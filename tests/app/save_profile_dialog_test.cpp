@@ -324,7 +324,7 @@ TEST_F(SaveProfileDialogTest, CloseBoxAnswersClosedWithAnEmptyPath)
 TEST_F(SaveProfileDialogTest, BrowseStartsInTheProfileDirectorySetting)
 {
     ScriptedChooser chooser;
-    chooser.Choose(Text_ToWx(m_dir->file("chosen")));
+    chooser.Choose(m_dir->file("chosen"));
     chooser.Cancel();
     Outcome out = Run([this](C_VantrelSaveDialog* d) {
         d->m_dirText->SetValue(Text_ToWx("/typed/elsewhere"));

@@ -210,7 +210,7 @@ TEST_F(SettingDirDialogTest, BrowseStartsInTheStoredDirectory)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         ScriptedChooser chooser;
-        chooser.Choose(Text_ToWx("/chosen"));
+        chooser.Choose("/chosen");
         chooser.Cancel();
         DirDlgOutcome outcome = Run([&c](C_VantrelDirDialog* d) {
             wxTextCtrl* field = d->*c.field;

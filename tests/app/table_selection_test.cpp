@@ -49,7 +49,7 @@ protected:
     }
     std::set<std::string> Export(const char* path)
     {
-        EXPECT_TRUE(m_frame->SaveFile(Text_ToWx(path), false));
+        EXPECT_TRUE(m_frame->SaveFile(path, false));
         return Records(path);
     }
 };

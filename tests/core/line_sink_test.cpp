@@ -132,6 +132,107 @@ TEST(LineSink, PrintfMembersCutAt1023)
     EXPECT_EQ(std::string(1023, 'm'), sink.lines[1]);
 }
 
+TEST(LineSink, ACutMessageKeepsItsLineEndAndWholeCharactersAndCodes)
+{
+    const std::string a1021(1021, 'a'), a1022(1022, 'a'), a1023(1023, 'a');
+    const struct {
+        std::string message;
+        std::string shown;
+        const char* quirk;
+    } cases[] = {
+        { a1023, a1023, "exactly 1023 bytes: nothing cut" },
+        { a1022 + "\n", a1022 + "\n", "1023 bytes with the line end: nothing cut" },
+        { a1023 + "b", a1023, "no line end: cut at 1023" },
+        { a1023 + "\n", a1022 + "\n", "the line end survives the cut, within 1023 bytes" },
+        { std::string(1500, 'a') + "\n", a1022 + "\n", "a long message ends its line" },
+        { a1021 + "\xC3\xA9" "b", a1021 + "\xC3\xA9", "a 2-byte character that just fits" },
+        { a1022 + "\xC3\xA9", a1022, "a 2-byte character across the bound is left out whole" },
+        { a1021 + "\xE2\x82\xAC", a1021, "a 3-byte character across the bound" },
+        { a1021 + "\xC3\xA9" "x\n", a1021 + "\n", "the line end takes the place the character would have" },
+        { a1022 + "$$x", a1022, "a literal dollar is never halved" },
+        { a1021 + "$rx", a1021 + "$r", "a colour code that just fits" },
+        { a1022 + "$rx\n", a1021 + "a\n", "a colour code beyond the bound goes whole" },
+        { a1021 + "$$$rx", a1021 + "$$", "codes are counted from the start: \"$$\" then \"$r\"" },
+        { a1021 + "$\xC3\xA9", a1021, "a \"$\" with the character it stands for goes together" },
+        { a1021 + "\xFF\xFE" "b", a1021 + "\xFF\xFE", "bytes that are not UTF-8 count one by one" },
+    };
+    for (const auto& c : cases) {
+        RecordingSink sink; // unbuffered: the message arrives as it was cut
+        sink.Printf("%s", c.message.c_str());
+        sink.PrintfTimestamped("%s", c.message.c_str());
+        Console_Printf("%s", c.message.c_str()); // no target: nothing
+        {
+            ScopedConsoleTarget scope(&sink);
+            Console_Printf("%s", c.message.c_str());
+        }
+        ASSERT_EQ(4u, sink.lines.size()) << c.quirk;
+        EXPECT_EQ(c.shown, sink.lines[0]) << c.quirk;
+        EXPECT_EQ(c.shown, sink.lines[2]) << c.quirk; // after the time prefix
+        EXPECT_EQ(c.shown, sink.lines[3]) << c.quirk;
+    }
+}
+
+TEST(LineSink, AFullLineBreaksBeforeACharacterOrCode)
+{
+    const std::string a97(97, 'a'), a98(98, 'a');
+    const struct {
+        std::string text;
+        Lines lines;
+        const char* quirk;
+    } cases[] = {
+        { std::string(99, 'a') + "b\n", { std::string(99, 'a'), "b" }, "plain text breaks after 99 bytes" },
+        { a98 + "$$b\n", { a98, "$$b" }, "a literal dollar opens the next line whole" },
+        { a97 + "$rb\n", { a97 + "$r", "b" }, "a code that ends the line stays on it" },
+        { a98 + "$rb\n", { a98, "$rb" }, "a code across the break moves on" },
+        { a97 + "$$$rb\n", { a97 + "$$", "$rb" }, "codes are counted from the start of the line" },
+        { a98 + "\xC3\xA9" "b\n", { a98, "\xC3\xA9" "b" }, "a 2-byte character moves on whole" },
+        { a97 + "\xF0\x9F\x98\x80" "b\n", { a97, "\xF0\x9F\x98\x80" "b" }, "a 4-byte character" },
+        { a98 + "\xFF\xFE\n", { a98 + "\xFF", "\xFE" }, "bytes that are not UTF-8 break anywhere" },
+    };
+    for (const auto& c : cases) {
+        RecordingSink sink;
+        sink.AllocBuffer(100);
+        sink.SetKeepNewline(false);
+        // In pieces as well as whole: a character may end one text and begin the next.
+        sink.Write(c.text.substr(0, 99).c_str());
+        sink.Write(c.text.substr(99).c_str());
+        sink.Write(c.text.c_str());
+        Lines twice = c.lines;
+        twice.insert(twice.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(twice, sink.lines) << c.quirk;
+        EXPECT_EQ(0, sink.m_fill) << c.quirk;
+    }
+}
+
+TEST(Console, ALongPathOfDollarFoldersKeepsItsLineAndColours)
+{
+    // A path of folders named "$rr", shown literally: each folder is "$$rr/" on the console, and the
+    // message is cut. The cut message must end its console line, and no line may end inside a code
+    // (a lone "$" would make the next line's "$rr" red, or show the next prefix's "$B").
+    std::string path;
+    for (int i = 0; i < 210; i++)
+        path += "$rr/";
+    path += "x.template";
+    std::string literal = Console_Literal(path.c_str());
+    std::string folders;
+    for (int i = 0; i < 201; i++)
+        folders += "$$rr/";
+
+    ConsoleCapture console(true); // as the main window's sink
+    console.SetTimeFormat("$B[%02d]  $[");
+    Console_PrintfTimestamped("File[$y%s$<] loaded\n", literal.c_str());
+    Console_PrintfTimestamped("next\n");
+    // The message is cut after 203 folders: 7 + 203 * 5 = 1022 bytes and its line end. The prefix
+    // "$B[HH]  $[" (10 bytes) and "File[$y" (7) leave room for 201 folders and a lone "$" in the
+    // 1023-byte line: the line breaks before that "$".
+    ASSERT_EQ(3u, console.lines.size());
+    ASSERT_GE(console.lines[0].size(), 10u);
+    std::string hour = console.lines[0].substr(3, 2);
+    EXPECT_EQ("$B[" + hour + "]  $[File[$y" + folders, console.lines[0]);
+    EXPECT_EQ("$$rr/$$rr/", console.lines[1]);
+    EXPECT_EQ("$B[" + hour + "]  $[next", console.lines[2]);
+}
+
 TEST(LineSink, HexDumpRows)
 {
     RecordingSink sink;

@@ -134,16 +134,16 @@ size_t ModalScript::Pending() const
 
 namespace {
 
-// The full path a desktop chooser answers for a name typed into it (or proposed by it).
-wxString ChooserPath(const GuiChooserRequest& request, const wxString& name)
+// The full path a desktop chooser answers for a name typed into it (or proposed by it), byte for byte.
+std::string ChooserPath(const GuiChooserRequest& request, const std::string& name)
 {
     if (name.empty())
         return name;
-    wxFileName folder = wxFileName::DirName(request.defaultDir.empty() ? wxGetCwd() : request.defaultDir);
+    wxFileName folder = wxFileName::DirName(request.defaultDir.empty() ? wxGetCwd() : Text_PathToWx(request.defaultDir));
     folder.MakeAbsolute();
-    wxFileName path(name);
+    wxFileName path(Text_PathToWx(name));
     path.MakeAbsolute(folder.GetPath());
-    return path.GetFullPath();
+    return Text_PathFromWx(path.GetFullPath());
 }
 
 } // namespace
@@ -158,13 +158,18 @@ ScriptedChooser::ScriptedChooser()
             ADD_FAILURE() << "chooser \"" << Text_FromWx(request.message) << "\": " << Text_FromWx(problem);
         if (m_answers.empty()) {
             ADD_FAILURE() << "unexpected chooser \"" << Text_FromWx(request.message) << "\" (cancelled)";
-            return GuiChooserAnswer{ false, wxString(), request.filterIndex };
+            return GuiChooserAnswer{ false, std::string(), request.filterIndex };
         }
         Reply step = m_answers.front();
         m_answers.erase(m_answers.begin());
         GuiChooserAnswer answer = step.answer;
         if (answer.filterIndex < 0)
             answer.filterIndex = request.filterIndex;
+        // The desktop's chooser shows the proposed name as text: one that is not UTF-8 comes back changed.
+        if (step.proposed && !request.defaultFile.empty() &&
+            wxString::FromUTF8(request.defaultFile.data(), request.defaultFile.size()).empty())
+            ADD_FAILURE() << "chooser \"" << Text_FromWx(request.message)
+                          << "\": the desktop cannot give back the proposed name, it is not UTF-8";
         if (answer.ok)
             answer.path = ChooserPath(request, step.proposed ? request.defaultFile : answer.path);
         return answer;
@@ -179,19 +184,19 @@ ScriptedChooser::~ScriptedChooser()
     s_chooser = nullptr;
 }
 
-void ScriptedChooser::Choose(const wxString& path, int filterIndex)
+void ScriptedChooser::Choose(const std::string& path, int filterIndex)
 {
     m_answers.push_back(Reply{ GuiChooserAnswer{ true, path, filterIndex }, false });
 }
 
 void ScriptedChooser::ChooseProposed()
 {
-    m_answers.push_back(Reply{ GuiChooserAnswer{ true, wxString(), -1 }, true });
+    m_answers.push_back(Reply{ GuiChooserAnswer{ true, std::string(), -1 }, true });
 }
 
 void ScriptedChooser::Cancel()
 {
-    m_answers.push_back(Reply{ GuiChooserAnswer{ false, wxString(), -1 }, false });
+    m_answers.push_back(Reply{ GuiChooserAnswer{ false, std::string(), -1 }, false });
 }
 
 void Gui_QueueButton(wxWindow* window, int id)

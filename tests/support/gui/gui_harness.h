@@ -59,7 +59,7 @@ public:
     ScriptedChooser(const ScriptedChooser&) = delete;
     ScriptedChooser& operator=(const ScriptedChooser&) = delete;
 
-    void Choose(const wxString& path, int filterIndex = 0); // the next chooser answers this path
+    void Choose(const std::string& path, int filterIndex = 0); // the next chooser answers this path (bytes)
     void ChooseProposed(); // the next chooser answers the name it proposes, in its folder (Enter)
     void Cancel();         // the next chooser is cancelled
 
