@@ -556,8 +556,12 @@ def run(args, display, work):
                   {"NET WAN LISTEN_PORT": "5080", "NET WAN RTP_PORT": "16400"})
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+def run_test(name, doc, tools, run, screen="1280x1024x24", prepare=None):
+    """The frame of an operator-level test: parses --quillmere, --write-template and --out, checks the
+    tools, writes the default template into a fresh run folder, starts a display of its own and calls
+    run(args, display, work); a display lost on the way starts the whole run again. prepare(work), when
+    given, runs after the template is written. Answers the exit status."""
+    parser = argparse.ArgumentParser(description=doc.split("\n")[0])
     parser.add_argument("--quillmere", required=True, help="the program the operator starts")
     parser.add_argument("--write-template", required=True, help="the tool that writes the default template")
     parser.add_argument("--out", required=True, help="folder for the run (the failure picture stays there)")
@@ -566,10 +570,9 @@ def main():
     args.write_template = os.path.abspath(args.write_template)
     args.out = os.path.abspath(args.out)
 
-    for tool in ("Xvfb", "xdotool"):
+    for tool in tools:
         if shutil.which(tool) is None:
-            print("editor operator test: %s is missing (scripts/install-deps.sh installs it)" % tool,
-                  file=sys.stderr)
+            print("%s: %s is missing (scripts/install-deps.sh installs it)" % (name, tool), file=sys.stderr)
             return 1
     for attempt in range(1, DISPLAY_ATTEMPTS + 1):
         shutil.rmtree(args.out, ignore_errors=True)
@@ -577,25 +580,35 @@ def main():
         os.makedirs(work)
         # The tool makes its scratch store in its working directory: the run's own.
         subprocess.run([args.write_template, "default.template"], cwd=work, check=True, timeout=60)
-        shutil.copyfile(os.path.join(work, "default.template"), os.path.join(work, "original.template"))
+        if prepare is not None:
+            prepare(work)
         display = None
         try:
-            display = Display(os.path.join(args.out, "xvfb.txt"))
+            display = Display(os.path.join(args.out, "xvfb.txt"), screen)
             run(args, display, work)
             break
         except DisplayLost as lost:
-            print("editor operator test: %s; starting again (%d of %d)" % (lost, attempt, DISPLAY_ATTEMPTS))
+            print("%s: %s; starting again (%d of %d)" % (name, lost, attempt, DISPLAY_ATTEMPTS))
             if attempt == DISPLAY_ATTEMPTS:
-                print("editor operator test FAILED: %s" % lost, file=sys.stderr)
+                print("%s FAILED: %s" % (name, lost), file=sys.stderr)
                 return 1
         except Failure as failure:
-            print("editor operator test FAILED: %s" % failure, file=sys.stderr)
+            print("%s FAILED: %s" % (name, failure), file=sys.stderr)
             return 1
         finally:
             if display is not None:
                 display.close()
-    print("editor operator test passed")
+    print("%s passed" % name)
     return 0
+
+
+def keep_original(work):
+    """The template as written, for the batch converter to read the exports against."""
+    shutil.copyfile(os.path.join(work, "default.template"), os.path.join(work, "original.template"))
+
+
+def main():
+    return run_test("editor operator test", __doc__, ("Xvfb", "xdotool"), run, prepare=keep_original)
 
 
 if __name__ == "__main__":

@@ -16,10 +16,8 @@ picture of the screen is kept in the output folder beside the editor's error out
 usage: editor_tiling_test.py --quillmere EXE --write-template TOOL --out DIR
 """
 
-import argparse
 import os
 import re
-import shutil
 import subprocess
 import sys
 import time
@@ -194,43 +192,8 @@ def run(args, display, work):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--quillmere", required=True, help="the program the operator starts")
-    parser.add_argument("--write-template", required=True, help="the tool that writes the default template")
-    parser.add_argument("--out", required=True, help="folder for the run (the failure picture stays there)")
-    args = parser.parse_args()
-    args.quillmere = os.path.abspath(args.quillmere)
-    args.write_template = os.path.abspath(args.write_template)
-    args.out = os.path.abspath(args.out)
-
-    for tool in ("Xvfb", "xdotool", "i3", "xlogo", "import"):
-        if shutil.which(tool) is None:
-            print("editor tiling test: %s is missing (scripts/install-deps.sh installs it)" % tool,
-                  file=sys.stderr)
-            return 1
-    for attempt in range(1, op.DISPLAY_ATTEMPTS + 1):
-        shutil.rmtree(args.out, ignore_errors=True)
-        work = os.path.join(args.out, "run")
-        os.makedirs(work)
-        subprocess.run([args.write_template, "default.template"], cwd=work, check=True, timeout=60)
-        display = None
-        try:
-            display = op.Display(os.path.join(args.out, "xvfb.txt"), SCREEN)
-            run(args, display, work)
-            break
-        except op.DisplayLost as lost:
-            print("editor tiling test: %s; starting again (%d of %d)" % (lost, attempt, op.DISPLAY_ATTEMPTS))
-            if attempt == op.DISPLAY_ATTEMPTS:
-                print("editor tiling test FAILED: %s" % lost, file=sys.stderr)
-                return 1
-        except op.Failure as failure:
-            print("editor tiling test FAILED: %s" % failure, file=sys.stderr)
-            return 1
-        finally:
-            if display is not None:
-                display.close()
-    print("editor tiling test passed")
-    return 0
+    return op.run_test("editor tiling test", __doc__, ("Xvfb", "xdotool", "i3", "xlogo", "import"), run,
+                       screen=SCREEN)
 
 
 if __name__ == "__main__":
