@@ -31,7 +31,7 @@ import subprocess
 import sys
 import tempfile
 
-from bench_util import ENV, Targets, machine, ms, peak_kib, run, scratch_parent
+from bench_util import ENV, Targets, command_line, machine, ms, peak_kib, run
 
 TARGETS = ["quillmere", "write_default_template", "wxbase_start"]
 # The per-line cost is taken on the CLI text of every key leaf repeated this often.
@@ -55,18 +55,15 @@ def prepare(exe, tool, work):
 
 
 def main():
-    if len(sys.argv) < 2:
-        print(__doc__)
+    line = command_line(__doc__, 21, TARGETS)
+    if line is None:
         return 2
-    build = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
-    subprocess.run(["cmake", "--build", build, "-j4", "--target"] + TARGETS, check=True,
-                   stdout=subprocess.DEVNULL)
+    build, runs, scratch = line
     exe = os.path.join(build, "app", "quillmere")
     tool = os.path.join(build, "tests", "write_default_template")
     bare = [os.path.join(build, "bench", "wxbase_start")]
     no_mode = [exe, "x"]
-    work = tempfile.mkdtemp(prefix="quillmere-bench-", dir=scratch_parent(sys.argv[3] if len(sys.argv) > 3 else None))
+    work = tempfile.mkdtemp(prefix="quillmere-bench-", dir=scratch)
     try:
         lines = prepare(exe, tool, work)
         short_lines, long_lines = lines * SHORT_REPEAT, lines * LONG_REPEAT

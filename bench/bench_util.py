@@ -1,6 +1,7 @@
 """Helpers shared by the benchmark scripts in this folder."""
 import os
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -66,3 +67,17 @@ class Targets:
     def check(self, what, good):
         self.met = self.met and good
         print("%s %s" % (what, "ok" if good else "OVER"))
+
+
+def command_line(doc, default_runs, targets):
+    """The command line every benchmark takes, BUILD_DIR [RUNS] [DIR]: builds the targets in BUILD_DIR
+    and answers (build directory made absolute, runs, parent of the scratch directory). None, with the
+    usage printed, when BUILD_DIR is missing."""
+    if len(sys.argv) < 2:
+        print(doc)
+        return None
+    build = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else default_runs
+    subprocess.run(["cmake", "--build", build, "-j4", "--target"] + list(targets), check=True,
+                   stdout=subprocess.DEVNULL)
+    return build, runs, scratch_parent(sys.argv[3] if len(sys.argv) > 3 else None)

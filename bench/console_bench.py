@@ -16,6 +16,8 @@ import subprocess
 import sys
 import tempfile
 
+from bench_util import command_line
+
 SIZES = (1000, 100000)
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
 
@@ -32,13 +34,10 @@ def run(exe, lines):
 
 
 def main():
-    if len(sys.argv) < 2:
-        print(__doc__)
+    line = command_line(__doc__, 7, ["console_bench"])
+    if line is None:
         return 2
-    build = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
-    subprocess.run(["cmake", "--build", build, "--target", "console_bench"], check=True,
-                   stdout=subprocess.DEVNULL)
+    build, runs, _ = line
     exe = os.path.join(build, "bench", "console_bench")
     per_line, peak = {}, {}
     for size in SIZES:

@@ -9,16 +9,15 @@ next a sibling "/Dn_ON/X alias" whose name begins alike. Runs the program on an 
 and on each list, whole processes, RUNS times in rounds, and reports the median wall time, the cost per
 line above the floor and the peak memory (GNU time). Target: the cost per line at 160,000 lines at most
 1.5x that at 40,000. Any build can be measured: a sanitizer build's C heap moves a block on every
-growth, so a list that grew by a fixed step would show there as a ratio near 4.
+growth, so a list that grew by a fixed step would show there as a ratio far above 1.5.
 """
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 
-from bench_util import Targets, machine, ms, peak_kib, run, scratch_parent
+from bench_util import Targets, command_line, machine, ms, peak_kib, run
 
 SIZES = [40000, 80000, 160000]
 
@@ -30,14 +29,12 @@ def write_list(path, lines):
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    build = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
-    subprocess.run(["cmake", "--build", build, "--target", "show_list_load"], check=True,
-                   stdout=subprocess.DEVNULL)
+    line = command_line(__doc__, 9, ["show_list_load"])
+    if line is None:
+        sys.exit(2)
+    build, runs, scratch = line
     exe = os.path.abspath(os.path.join(build, "bench", "show_list_load"))
-    work = tempfile.mkdtemp(prefix="show-bench-", dir=scratch_parent(sys.argv[3] if len(sys.argv) > 3 else None))
+    work = tempfile.mkdtemp(prefix="show-bench-", dir=scratch)
     try:
         dirs = {}
         for lines in [0] + SIZES:

@@ -29,12 +29,11 @@ import os
 import shutil
 import statistics
 import struct
-import subprocess
 import sys
 import tempfile
 from array import array
 
-from bench_util import ENV, Targets, machine, ms, peak_kib, run, scratch_parent
+from bench_util import ENV, Targets, command_line, machine, ms, peak_kib, run
 
 TARGETS = ["quillmere"]
 NONE = 0xFFFFFFFF
@@ -155,14 +154,12 @@ def size_text(size):
 
 
 def main():
-    if len(sys.argv) < 2:
-        print(__doc__)
+    line = command_line(__doc__, 7, TARGETS)
+    if line is None:
         return 2
-    build = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
-    subprocess.run(["cmake", "--build", build, "-j4", "--target"] + TARGETS, check=True, stdout=subprocess.DEVNULL)
+    build, runs, scratch = line
     exe = os.path.join(build, "app", "quillmere")
-    work = tempfile.mkdtemp(prefix="quillmere-tbench-", dir=scratch_parent(sys.argv[3] if len(sys.argv) > 3 else None))
+    work = tempfile.mkdtemp(prefix="quillmere-tbench-", dir=scratch)
     try:
         cases = []
         for i, (name, kind, nodes, pack) in enumerate(templates()):
