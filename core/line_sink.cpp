@@ -1,5 +1,6 @@
 #include "core/line_sink.h"
 
+#include "core/text.h"
 #include "core/wx_text.h"
 
 #include <cstdio>
@@ -13,33 +14,21 @@ static C_LineSink* s_consoleTarget = nullptr;
 
 // Length of the UTF-8 character at text[at] (the text runs to end): 1 for ASCII and for a byte that
 // starts no valid character, 0 when the character's bytes run past end.
-static size_t CharLength(const unsigned char* text, size_t at, size_t end)
+static size_t CharLength(const char* text, size_t at, size_t end)
 {
-    unsigned lead = text[at];
-    size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 1;
-    // The second byte's range also shuts out overlong forms, surrogates and code points past U+10FFFF.
-    unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-    unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-    for (size_t k = 1; k < n; k++) {
-        if (at + k >= end)
-            return 0;
-        unsigned c = text[at + k];
-        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
-            return 1;
-    }
-    return n;
+    int n = Utf8_CharLength(text + at, end - at);
+    return n < 0 ? 1 : (size_t)n;
 }
 
 // Length of the unit that starts at text[at]: a "$" with the character after it (a markup code, or the
 // character it stands for), else one UTF-8 character; 0 when the unit runs past end.
 static size_t UnitLength(const char* text, size_t at, size_t end)
 {
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
     if (text[at] != '$')
-        return CharLength(bytes, at, end);
+        return CharLength(text, at, end);
     if (at + 1 >= end)
         return 0;
-    size_t n = CharLength(bytes, at + 1, end);
+    size_t n = CharLength(text, at + 1, end);
     return n == 0 ? 0 : n + 1;
 }
 

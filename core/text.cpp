@@ -1,6 +1,7 @@
 #include "core/text.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -948,30 +949,26 @@ bool C_TextScanner::NextLine()
     return m_position < m_length;
 }
 
-// The length of the well-formed UTF-8 sequence at text (no overlong forms, surrogates or code points
-// above U+10FFFF), or 0 when the bytes there are not one.
-static int Utf8SequenceLength(const unsigned char* text)
+int Utf8_CharLength(const char* text, size_t n)
 {
-    unsigned char c = text[0];
-    int n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    if (n <= 1)
-        return n;
-    unsigned char lo = 0x80, hi = 0xBF; // the range of the second byte
-    if (c == 0xE0)
-        lo = 0xA0;
-    else if (c == 0xED)
-        hi = 0x9F;
-    else if (c == 0xF0)
-        lo = 0x90;
-    else if (c == 0xF4)
-        hi = 0x8F;
-    if (text[1] < lo || text[1] > hi)
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    if (n == 0)
         return 0;
-    for (int i = 2; i < n; i++) {
-        if (text[i] < 0x80 || text[i] > 0xBF)
+    unsigned char c = bytes[0];
+    size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (length == 0)
+        return -1;
+    // The second byte's range also shuts out overlong forms, surrogates and code points past U+10FFFF.
+    unsigned char low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+    unsigned char high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+    for (size_t k = 1; k < length; k++) {
+        if (k >= n)
             return 0;
+        unsigned char next = bytes[k];
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+            return -1;
     }
-    return n;
+    return (int)length;
 }
 
 std::string Str_ShowName(const char* name)
@@ -981,7 +978,7 @@ std::string Str_ShowName(const char* name)
         return shown;
     const unsigned char* c = reinterpret_cast<const unsigned char*>(name);
     while (*c != '\0') {
-        int n = Utf8SequenceLength(c);
+        int n = Utf8_CharLength(reinterpret_cast<const char*>(c), SIZE_MAX);
         bool control = n == 1 ? (*c < 0x20 || *c == 0x7F) : n == 2 && c[0] == 0xC2 && c[1] < 0xA0;
         if (n > 0 && !control) {
             shown.append(reinterpret_cast<const char*>(c), (size_t)n);

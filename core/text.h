@@ -160,6 +160,12 @@ bool Mac_FromText(const char* text, uint8_t* mac);
 // "-1,234,567": groups of three digits; dest holds STR_THOUSANDS_SIZE bytes. Answers dest.
 char* Str_FormatThousands(int32_t value, char* dest);
 
+// The length of the UTF-8 character that starts text, of which at most n bytes are there: 1 to 4 for a
+// well-formed one (no overlong form, surrogate or code point above U+10FFFF), 0 when its bytes are
+// sound as far as they go but run past n, -1 when the bytes do not form one (a NUL ends a character as
+// any byte below 0x80 does, so a NUL-terminated text may pass a large n).
+int Utf8_CharLength(const char* text, size_t n);
+
 // A name (a file name, a path, an argument) as a message line shows it: printable UTF-8 stays as it
 // is; control characters (bytes below 32, 127 and U+0080..U+009F) and bytes that are not UTF-8 are
 // written as escapes ("\t", "\n", "\r", else "\xNN" per byte), so that a name can neither end
