@@ -173,7 +173,8 @@ static void WriteValueLine(FILE* file, ConfigTreeNode* node, const std::string& 
     }
     std::string line = head + value + "\n";
     // The file carries the value as the gateway needs it; the debug trace never shows a password.
-    DebugLine(secret ? head + SECRET_MASK + "\n" : line);
+    if (Pf_DebugOn())
+        DebugLine(secret ? head + SECRET_MASK + "\n" : line);
     if (file != nullptr)
         fputs(line.c_str(), file);
 }
@@ -451,7 +452,7 @@ static void LogLine(FILE* log, const char* head, const char* line, size_t n, boo
             fputs(SECRET_MASK, log);
         fputs(tail, log);
     }
-    if (head[0] == 'S') {
+    if (head[0] == 'S' && Pf_DebugOn()) {
         std::string trace = std::string(head) + std::string(line, n < DEBUG_LINE_MAX ? n : DEBUG_LINE_MAX);
         if (mask)
             trace += SECRET_MASK;

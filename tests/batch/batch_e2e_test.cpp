@@ -727,6 +727,39 @@ TEST_F(BatchRun, CliLinesAreLoggedExactly)
     EXPECT_EQ("Set 'SIP OUTBOUND_PROXY PORT 5070' Ok\nProcess completely - Ok\n", ReadWholeFile("cli.log"));
 }
 
+// The debug trace is off unless QUILLMERE_DEBUG is set and not empty; then it goes to stderr, one
+// message a line, with passwords masked as in the log.
+TEST_F(BatchRun, DebugTraceGoesToStderrOnlyWhenAskedFor)
+{
+    ASSERT_TRUE(WriteWholeFile("in.cli", "SIP OUTBOUND_PROXY PORT 5070\nNET WAN PPPOE PPPOE_PASSWORD correct horse\n"));
+    const std::vector<std::string> toProfile = { "-cli2profile", "t.template", "in.cli", "-out", "p.profile" };
+    const std::vector<std::string> toCli = { "-profile2cli", "t.template", "p.profile", "-out", "p.cli" };
+    for (const char* value : { static_cast<const char*>(nullptr), "" }) {
+        RunOptions opt;
+        opt.stderrFile = "err.txt";
+        if (value != nullptr)
+            opt.env.push_back({ "QUILLMERE_DEBUG", value });
+        ASSERT_EQ(0, Quillmere(toProfile, opt));
+        EXPECT_EQ("", ReadWholeFile("err.txt"));
+        ASSERT_EQ(0, Quillmere(toCli, opt));
+        EXPECT_EQ("", ReadWholeFile("err.txt"));
+    }
+
+    RunOptions opt;
+    opt.stderrFile = "err.txt";
+    opt.env.push_back({ "QUILLMERE_DEBUG", "1" });
+    ASSERT_EQ(0, Quillmere(toProfile, opt));
+    EXPECT_EQ("Set 'SIP OUTBOUND_PROXY PORT 5070' Ok\nSet 'NET WAN PPPOE PPPOE_PASSWORD ********' Ok\n",
+              ReadWholeFile("err.txt"));
+    ASSERT_EQ(0, Quillmere(toCli, opt));
+    std::string err = ReadWholeFile("err.txt");
+    std::vector<std::string> traced = Lines(err);
+    EXPECT_TRUE(Contains(traced, "SIP OUTBOUND_PROXY PORT  5070")) << err.substr(0, 2000);
+    EXPECT_TRUE(Contains(traced, "NET WAN PPPOE PPPOE_PASSWORD  ********")) << err.substr(0, 2000);
+    EXPECT_EQ(std::string::npos, err.find("correct horse"));
+    EXPECT_EQ(Lines(ReadWholeFile("p.cli")).size(), traced.size()); // one message a line, no other text
+}
+
 TEST_F(BatchRun, LongLinesAreReadWhole)
 {
     // A line longer than any reading piece is one line, and fails as one line.
