@@ -2,8 +2,9 @@
 // conversion's exit code: no display is needed and no GUI library is loaded. Without arguments it hands
 // over to the editor, a program of its own kept in the same directory as this one (quillmere-editor),
 // with the same arguments and environment; when that program cannot be started it says so in one line
-// on stderr and ends with 255, as the editor does when it finds no display.
+// on stderr (the path shown escaped) and ends with 255, as the editor does when it finds no display.
 #include "config/batch.h"
+#include "core/text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
         std::string reason;
         if (EditorPath(&path, &reason)) {
             execv(path.c_str(), argv); // answers only on failure
-            reason = path + ": " + strerror(errno);
+            reason = Str_ShowName(path.c_str()) + ": " + strerror(errno);
         }
         fprintf(stderr, "quillmere: cannot start the editor: %s\n", reason.c_str());
         return EXIT_NO_EDITOR;

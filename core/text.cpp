@@ -971,6 +971,22 @@ int Utf8_CharLength(const char* text, size_t n)
     return (int)length;
 }
 
+// Whether the UTF-8 character of n bytes at c is one a name shows escaped: a C0 or C1 control, DEL,
+// the line and paragraph separators (U+2028, U+2029), or a mark that turns the direction of the text
+// around it (U+061C, U+200E, U+200F, U+202A..U+202E, U+2066..U+2069).
+static bool ShowsEscaped(const unsigned char* c, int n)
+{
+    if (n == 1)
+        return *c < 0x20 || *c == 0x7F;
+    if (n == 2)
+        return (c[0] == 0xC2 && c[1] < 0xA0) || (c[0] == 0xD8 && c[1] == 0x9C);
+    if (n != 3 || c[0] != 0xE2)
+        return false;
+    if (c[1] == 0x80)
+        return c[2] == 0x8E || c[2] == 0x8F || (c[2] >= 0xA8 && c[2] <= 0xAE);
+    return c[1] == 0x81 && c[2] >= 0xA6 && c[2] <= 0xA9;
+}
+
 std::string Str_ShowName(const char* name)
 {
     std::string shown;
@@ -979,13 +995,17 @@ std::string Str_ShowName(const char* name)
     const unsigned char* c = reinterpret_cast<const unsigned char*>(name);
     while (*c != '\0') {
         int n = Utf8_CharLength(reinterpret_cast<const char*>(c), SIZE_MAX);
-        bool control = n == 1 ? (*c < 0x20 || *c == 0x7F) : n == 2 && c[0] == 0xC2 && c[1] < 0xA0;
-        if (n > 0 && !control) {
+        if (n == 1 && *c == '\\') {
+            shown += "\\\\";
+            c++;
+            continue;
+        }
+        if (n > 0 && !ShowsEscaped(c, n)) {
             shown.append(reinterpret_cast<const char*>(c), (size_t)n);
             c += n;
             continue;
         }
-        // One escape per byte: a C1 control as its two bytes, a stray byte alone.
+        // One escape per byte: a C1 control or a mark as its bytes, a stray byte alone.
         for (int i = 0; i < (n > 0 ? n : 1); i++, c++) {
             char escape[8];
             if (*c == '\t' || *c == '\n' || *c == '\r')

@@ -167,9 +167,11 @@ char* Str_FormatThousands(int32_t value, char* dest);
 int Utf8_CharLength(const char* text, size_t n);
 
 // A name (a file name, a path, an argument) as a message line shows it: printable UTF-8 stays as it
-// is; control characters (bytes below 32, 127 and U+0080..U+009F) and bytes that are not UTF-8 are
-// written as escapes ("\t", "\n", "\r", else "\xNN" per byte), so that a name can neither end
-// a line, move the cursor nor break the text around it. A null name shows as "".
+// is; control characters (bytes below 32, 127 and U+0080..U+009F), the line and paragraph separators
+// (U+2028, U+2029), the marks that change the direction of text (U+061C, U+200E, U+200F,
+// U+202A..U+202E, U+2066..U+2069) and bytes that are not UTF-8 are written as escapes ("\t", "\n",
+// "\r", else "\xNN" per byte), and a backslash as "\\", so that a name can neither end a line, move
+// the cursor, turn the text around it nor pass for another name's escape. A null name shows as "".
 std::string Str_ShowName(const char* name);
 
 // A token scanner over one text. The text is held byte for byte (each byte one character of the

@@ -409,7 +409,7 @@ TEST_F(BatchRun, EditorIsStartedFromBesideTheProgram)
     ASSERT_NE(nullptr, here);
     std::string dir = here;
     free(here);
-    for (const char* sub : { "inst", "linked", "alone", "noexec" })
+    for (const char* sub : { "inst", "linked", "alone", "noexec", "line\nend" })
         ASSERT_EQ(0, mkdir(sub, 0700));
     // Installed: a copy of the program with the editor beside it.
     ASSERT_TRUE(CopyProgram(QUILLMERE_EXE, "inst/quillmere"));
@@ -418,6 +418,7 @@ TEST_F(BatchRun, EditorIsStartedFromBesideTheProgram)
     ASSERT_EQ(0, symlink(QUILLMERE_EXE, "linked/quillmere"));
     ASSERT_TRUE(CopyProgram(QUILLMERE_EXE, "alone/quillmere"));
     ASSERT_TRUE(CopyProgram(QUILLMERE_EXE, "noexec/quillmere"));
+    ASSERT_TRUE(CopyProgram(QUILLMERE_EXE, "line\nend/quillmere"));
     ASSERT_TRUE(WriteWholeFile("noexec/quillmere-editor", "#!/bin/sh\n")); // mode 0644: not executable
     const std::string noEditor = "quillmere: cannot start the editor: " + dir;
     struct Case {
@@ -429,6 +430,8 @@ TEST_F(BatchRun, EditorIsStartedFromBesideTheProgram)
         { "linked/quillmere", {}, "quillmere: no display for the editor window" },
         { "alone/quillmere", {}, noEditor + "/alone/quillmere-editor: No such file or directory" },
         { "noexec/quillmere", {}, noEditor + "/noexec/quillmere-editor: Permission denied" },
+        // The path is shown escaped: a line end in a folder's name does not split the line.
+        { "line\nend/quillmere", {}, noEditor + "/line\\nend/quillmere-editor: No such file or directory" },
         { QUILLMERE_EDITOR_EXE, { "-export", "t.template", "-out", "k.lst" },
           "quillmere-editor: takes no arguments; batch conversions are run by quillmere" },
     };

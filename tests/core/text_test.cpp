@@ -593,7 +593,15 @@ TEST(Text, ShowNameEscapesWhatWouldBreakALine)
         { "over\xC0\xAF", "over\\xC0\\xAF" },               // overlong "/"
         { "surr\xED\xA0\x80", "surr\\xED\\xA0\\x80" },      // a surrogate
         { "cut\xE4\xB8", "cut\\xE4\\xB8" },                 // a character cut short at the end
-        { "back\\slash $y", "back\\slash $y" },             // only control bytes are escaped
+        { "back\\slash $y", "back\\\\slash $y" },           // a backslash is doubled, "$" stays
+        { "a\\nb", "a\\\\nb" },                             // ... so it never reads as a line end
+        { "para\xE2\x80\xA8" "line\xE2\x80\xA9", "para\\xE2\\x80\\xA8line\\xE2\\x80\\xA9" }, // U+2028, U+2029
+        // Direction marks and embeddings would show the rest of the line turned around.
+        { "evil\xE2\x80\xAE" "fdp.exe", "evil\\xE2\\x80\\xAEfdp.exe" },   // U+202E
+        { "\xE2\x80\xAA\xE2\x80\x8E\xE2\x80\x8F", "\\xE2\\x80\\xAA\\xE2\\x80\\x8E\\xE2\\x80\\x8F" }, // U+202A, U+200E, U+200F
+        { "\xE2\x81\xA6\xE2\x81\xA9\xD8\x9C", "\\xE2\\x81\\xA6\\xE2\\x81\\xA9\\xD8\\x9C" }, // U+2066, U+2069, U+061C
+        // Their neighbours are printable.
+        { "\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xD8\x9B\xE2\x80\x8D", "\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xD8\x9B\xE2\x80\x8D" },
         { "", "" },
     };
     for (const Case& c : cases)
