@@ -7,7 +7,8 @@
 # make fuzz  builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 30).
 JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure --no-tests=error -j $(JOBS) --timeout 300
-# The editor on a machine without a desktop runs on a virtual X server. (Under ctest every GUI test
+# The editor on a machine without a desktop runs on a virtual X server, with GTK's settings kept in
+# memory: there is no session bus for dconf there, and every setting read would warn. (Under ctest every GUI test
 # process starts a virtual display of its own: tests/support/gui/own_display.sh.)
 XVFB = xvfb-run -a -s "-screen 0 1280x1024x24"
 LSAN = suppressions=$(CURDIR)/tests/lsan.supp
@@ -59,7 +60,7 @@ run: deps
 	  cd $(RUN_DIR) && $(CURDIR)/$(RUN_BUILD)/app/quillmere; \
 	else \
 	  echo "make run: no display here, so the editor runs on a virtual X display (xvfb-run) where it cannot be seen; Ctrl-C ends it"; \
-	  cd $(RUN_DIR) && $(XVFB) $(CURDIR)/$(RUN_BUILD)/app/quillmere; \
+	  cd $(RUN_DIR) && GSETTINGS_BACKEND=memory $(XVFB) $(CURDIR)/$(RUN_BUILD)/app/quillmere; \
 	fi
 
 fuzz: build-fuzz

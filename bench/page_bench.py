@@ -3,7 +3,7 @@
 
 Usage: bench/page_bench.py BUILD_DIR [RUNS]
 
-Runs BUILD_DIR/bench/page_bench under `xvfb-run -a` in a scratch directory (see page_bench.cpp): the
+Builds the page_bench target, then runs BUILD_DIR/bench/page_bench under `xvfb-run -a` in a scratch directory (see page_bench.cpp): the
 median time of a page build of the default template (empty show list) against the median time of plain
 toolkit code making the same pages and controls on the same notebook, and the resident memory after the
 first build and after 20 more rebuilds. Checks the targets: a build within 1.3x the plain code's time,
@@ -14,15 +14,17 @@ import subprocess
 import sys
 import tempfile
 
+from bench_util import command_line
+
 
 def main():
-    if len(sys.argv) < 2:
-        print(__doc__)
+    line = command_line(__doc__, 7, ["page_bench"])
+    if line is None:
         return 2
-    exe = os.path.join(os.path.abspath(sys.argv[1]), "bench", "page_bench")
-    runs = sys.argv[2] if len(sys.argv) > 2 else "7"
-    with tempfile.TemporaryDirectory() as work:
-        out = subprocess.run(["xvfb-run", "-a", exe, runs], cwd=work, capture_output=True, text=True)
+    build, runs, parent = line
+    exe = os.path.join(build, "bench", "page_bench")
+    with tempfile.TemporaryDirectory(dir=parent) as work:
+        out = subprocess.run(["xvfb-run", "-a", exe, str(runs)], cwd=work, capture_output=True, text=True)
     if out.returncode != 0:
         sys.stderr.write(out.stderr)
         return 1

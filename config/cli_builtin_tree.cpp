@@ -763,7 +763,6 @@ static const int16_t s_btGroupMembers[] = {
 #undef BT_DIR
 #undef BT_GROUP
 
-const int kDirCount = static_cast<int>(sizeof s_btDirs / sizeof s_btDirs[0]);
 const int kGroupCount = static_cast<int>(sizeof s_btGroups / sizeof s_btGroups[0]);
 
 OptionHandler handler_of(int32_t slot)

@@ -69,7 +69,7 @@ static char* buffer_set(char* buffer, size_t size, const char* text)
 }
 
 // Formats into a buffer of size bytes, cut to fit; arguments may point into the buffer.
-static char* buffer_vprintf(char* buffer, size_t size, const char* format, va_list args)
+QM_PRINTF_FORMAT(3, 0) static char* buffer_vprintf(char* buffer, size_t size, const char* format, va_list args)
 {
     char temp[CLI_PRINT_MAX + 1];
     if (format == nullptr) {

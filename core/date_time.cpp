@@ -395,8 +395,15 @@ char* Time_ToText(time_t t, char* dest, int destSize)
         return dest;
     DateTimeRec rec;
     DateTime_FromTimeOrZero(&rec, t);
-    snprintf(dest, (size_t)destSize, "%04d%c%02d%c%02d %02d:%02d:%02d", rec.year, '/', rec.month, '/', rec.day,
+    // Formatted whole first, then cut to the caller's size.
+    char full[80];
+    snprintf(full, sizeof full, "%04d%c%02d%c%02d %02d:%02d:%02d", rec.year, '/', rec.month, '/', rec.day,
              rec.hour, rec.minute, rec.second);
+    size_t n = strlen(full);
+    if (n >= (size_t)destSize)
+        n = (size_t)destSize - 1;
+    memcpy(dest, full, n);
+    dest[n] = '\0';
     return dest;
 }
 

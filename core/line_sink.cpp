@@ -49,7 +49,7 @@ static size_t UnitBoundary(const char* text, size_t end, size_t limit)
 // Formats a message. One longer than FORMAT_BUFFER_SIZE - 1 bytes is cut to fit, at the start of a
 // character or "$" code, and keeps its final "\n" so that the next message starts a line of its own.
 // False when the format fails.
-static bool FormatMessage(std::string* out, const char* format, va_list args)
+QM_PRINTF_FORMAT(2, 0) static bool FormatMessage(std::string* out, const char* format, va_list args)
 {
     char text[FORMAT_BUFFER_SIZE];
     va_list again;

@@ -184,7 +184,7 @@ wxFont Gui_MakeVarFont(int pointSize, bool bold, const wxString& faceName)
 
 // Formats into the box's buffer. A text cut inside a UTF-8 character loses that character's start
 // too, so the rest still reads as UTF-8 (otherwise the whole text would fall back to Latin-1).
-static wxString FormatMessage(const char* format, va_list args)
+__attribute__((format(printf, 1, 0))) static wxString FormatMessage(const char* format, va_list args)
 {
     if (format == nullptr)
         return wxString();
@@ -205,7 +205,7 @@ static wxString FormatMessage(const char* format, va_list args)
 }
 
 // Formats the text and shows the box; answers what wxMessageBox answers.
-static int ShowBox(const char* caption, long style, const char* format, va_list args)
+__attribute__((format(printf, 3, 0))) static int ShowBox(const char* caption, long style, const char* format, va_list args)
 {
     return wxMessageBox(FormatMessage(format, args), Text_ToWx(caption), style, nullptr);
 }

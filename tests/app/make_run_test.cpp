@@ -38,3 +38,15 @@ TEST(MakeRunTest, StartsAnOptimizedBuildOfItsOwn)
     EXPECT_EQ(std::string::npos, commands.find("CMAKE_BUILD_TYPE=Debug")) << commands;
     EXPECT_EQ(std::string::npos, commands.find("/build/app/quillmere")) << commands;
 }
+
+// Without a desktop there is no session bus for dconf, and GTK would warn on every setting it reads:
+// the virtual display's editor keeps its settings in memory.
+TEST(MakeRunTest, TheVirtualDisplaysEditorKeepsGtkSettingsInMemory)
+{
+    std::string commands = MakeRunCommands();
+    size_t xvfb = commands.find("xvfb-run -a");
+    ASSERT_NE(std::string::npos, xvfb) << commands;
+    size_t start = commands.rfind("&&", xvfb);
+    ASSERT_NE(std::string::npos, start) << commands;
+    EXPECT_EQ(" GSETTINGS_BACKEND=memory ", commands.substr(start + 2, xvfb - start - 2)) << commands;
+}

@@ -18,6 +18,7 @@ Bytes PlainPack(const char* magic, const std::string& body, uint16_t count = 0)
     Bytes b = {(uint8_t)magic[0], (uint8_t)magic[1], (uint8_t)magic[2], (uint8_t)magic[3],
                (uint8_t)size, (uint8_t)(size >> 8), (uint8_t)(size >> 16), (uint8_t)(size >> 24),
                0x00, 0x01, 0, 0, 0, 0, (uint8_t)count, (uint8_t)(count >> 8), 18, 0};
+    b.reserve(size);
     b.insert(b.end(), body.begin(), body.end());
     return b;
 }

@@ -334,6 +334,7 @@ static Bytes Entry(const char* name, uint8_t suffix, uint8_t flags)
 static Bytes StatusReply(const std::vector<Bytes>& entries, const Bytes& mac, uint16_t id = 0xA248)
 {
     Bytes r = {(uint8_t)(id >> 8), (uint8_t)id, 0x84, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
+    r.reserve(256);
     r.insert(r.end(), STATUS_REQUEST.begin() + 12, STATUS_REQUEST.begin() + 46); // the name
     const Bytes rest = {0x00, 0x21, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     r.insert(r.end(), rest.begin(), rest.end()); // type, class, TTL, data length (unused here)
