@@ -22,7 +22,7 @@ Reports medians of the wall times and of the paired ratios, and the peak residen
 and checks the targets: the no-mode run within 1.3x the bare wxBase program, each conversion within 2x
 the no-mode run, every run within the no-mode run's memory + 8 MiB, and the per-line cost of
 -cli2profile (above the empty file) at 400,000 lines at most 1.5x that at 80,000. Ends with the
-README's table. Exit status 0 when every target is met.
+table in docs/benchmarks.md. Exit status 0 when every target is met.
 """
 import os
 import shutil

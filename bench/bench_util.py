@@ -39,7 +39,7 @@ def machine():
 
 
 def ms(seconds):
-    """A wall time as the README shows it: three significant digits, in milliseconds."""
+    """A wall time as docs/benchmarks.md shows it: three significant digits, in milliseconds."""
     value = seconds * 1000
     if value >= 100:
         return "%.0f ms" % value
