@@ -19,8 +19,8 @@ x`) as the floor:
 Reports the medians, the time per node above the no-mode run and the peak resident memory (GNU time),
 and checks the targets: the time per node of the largest template of each kind at most 1.5x that of
 the smallest (the load grows in proportion to the template), and each refused template refused (254)
-within 0.1 s above the no-mode run. Ends with the table in docs/benchmarks.md. Exit status 0 when every target is
-met.
+within 0.1 s above the no-mode run. Ends with the table in docs/benchmarks.md. Exit status 0 when every
+target is met.
 """
 import functools
 import itertools
