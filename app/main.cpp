@@ -3,7 +3,10 @@
 // over to the editor, a program of its own kept in the same directory as this one (quillmere-editor),
 // with the same arguments and environment; when that program cannot be started it says so in one line
 // on stderr (the path shown escaped) and ends with 255, as the editor does when it finds no display.
+// Before anything else it notes the descriptors it was started with and holds a closed stdin, stdout or
+// stderr with /dev/null.
 #include "config/batch.h"
+#include "core/file_io.h"
 #include "core/text.h"
 
 #include <cerrno>
@@ -18,6 +21,7 @@ namespace {
 
 const char EDITOR_NAME[] = "quillmere-editor";
 const int EXIT_NO_EDITOR = 255;
+const int EXIT_NO_DEVNULL = 1; // as when the runtime library cannot start
 
 // The editor's path: in the directory of this program's own file, symbolic links resolved, so a link to
 // the program from elsewhere (a bin directory on PATH) still finds it. Answers false with the reason when
@@ -44,6 +48,13 @@ bool EditorPath(std::string* path, std::string* reason)
 
 int main(int argc, char** argv)
 {
+    // Before anything is opened: which descriptors a name such as /dev/fd/3 may reach, and no file of
+    // this program on the number of a closed stdin, stdout or stderr.
+    if (!File_NoteStartDescriptors()) {
+        fprintf(stderr, "quillmere: cannot open /dev/null on a closed standard descriptor: %s\n",
+                strerror(errno));
+        return EXIT_NO_DEVNULL;
+    }
     if (argc < 2) {
         std::string path;
         std::string reason;

@@ -316,11 +316,12 @@ int Batch_ChooseMode(const BatchRequest* req)
 // The most of one CLI line that the debug trace shows; the log gets the whole line.
 static const size_t DEBUG_LINE_MAX = 4096;
 
-// True when writing the name would write the template or the input file of the mode.
+// True when writing the name would write the template or the input file of the mode, by any name: a
+// descriptor name (/dev/stdout) counts as the file the shell opened on it.
 static bool NamesInput(const BatchRequest* req, int mode, const std::string& name)
 {
-    return File_SameTarget(name.c_str(), req->tpl[mode].c_str()) ||
-           File_SameTarget(name.c_str(), req->input[mode].c_str());
+    return File_WritesInput(name.c_str(), req->tpl[mode].c_str()) ||
+           File_WritesInput(name.c_str(), req->input[mode].c_str());
 }
 
 // The exit code of a failed conversion of the mode (beyond its template).
@@ -888,6 +889,26 @@ static bool NamesDirectory(const BatchRequest* req, int mode, std::string* name,
     return false;
 }
 
+// Whether the log and the output of the mode may be written where their names say: a name of one of
+// the process's own descriptors (/dev/fd/3) must name one the program was started with, open for
+// writing. False, with the name and the line's reason, for the first that may not.
+static bool DescriptorsWritable(const BatchRequest* req, int mode, std::string* name, std::string* reason)
+{
+    const std::string* outputs[] = { &req->log[mode], &req->output[mode] };
+    for (const std::string* output : outputs) {
+        int why = File_CheckDescriptor(output->c_str());
+        if (why == FILE_DESCRIPTOR_OK)
+            continue;
+        *name = *output;
+        *reason = output == &req->log[mode]           ? "cannot write the log: "
+                  : mode == BATCH_MODE_CLI2PROFILE ? "cannot write the profile: "
+                                                   : "cannot write the output: ";
+        *reason += File_DescriptorErrorText(why);
+        return false;
+    }
+    return true;
+}
+
 static const char USAGE[] =
     "usage: quillmere -cli2profile TEMPLATE CLI | -profile2cli TEMPLATE PROFILE | -export TEMPLATE"
     " [-out FILE] [-log FILE]\n";
@@ -913,6 +934,13 @@ int Batch_Execute(int argc, char** argv)
     if (NamesDirectory(&req, mode, &directory, &reason)) {
         PrintFailure(directory, reason);
         return directory == req.tpl[mode] ? BATCH_EXIT_BAD_TEMPLATE : ModeExitCode(mode);
+    }
+    // So does a descriptor name (/dev/fd/3) of a descriptor that was not open for writing at the start,
+    // as the shell's own redirection would fail: what its number holds now is not the caller's.
+    std::string name;
+    if (!DescriptorsWritable(&req, mode, &name, &reason)) {
+        PrintFailure(name, reason);
+        return ModeExitCode(mode);
     }
     // The log is an output like the others: one that cannot be made, or would overwrite an input or
     // the output, ends the run before anything is written.

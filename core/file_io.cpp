@@ -2,6 +2,7 @@
 
 #include "core/ptr_array.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -13,8 +14,10 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 static const int k_chunk = 4096;
 
@@ -233,6 +236,149 @@ static int OwnDescriptor(const char* path)
         cur = next;
     }
     return -1;
+}
+
+// The descriptors the process was started with, in increasing order (File_NoteStartDescriptors); a
+// name of one of the process's own descriptors reaches only these. Until they are noted, every
+// descriptor open at the moment counts.
+static std::vector<int> s_startDescriptors;
+static bool s_startNoted = false;
+
+// Adds the descriptors open now (but the listing's own) in increasing order; false when /proc/self/fd
+// cannot be listed.
+static bool ListOpenDescriptors(std::vector<int>* fds)
+{
+    DIR* d = opendir("/proc/self/fd");
+    if (d == nullptr)
+        return false;
+    int skip = dirfd(d);
+    while (struct dirent* e = readdir(d)) {
+        char* end = nullptr;
+        long fd = strtol(e->d_name, &end, 10);
+        if (e->d_name[0] >= '0' && e->d_name[0] <= '9' && *end == '\0' && fd != skip && fd <= INT_MAX)
+            fds->push_back((int)fd);
+    }
+    closedir(d);
+    std::sort(fds->begin(), fds->end());
+    return true;
+}
+
+bool File_NoteStartDescriptors(void)
+{
+    s_startDescriptors.clear();
+    if (!ListOpenDescriptors(&s_startDescriptors)) {
+        // Without /proc, every number below the process's limit is asked about in turn.
+        struct rlimit lim;
+        int top = getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur < 65536 ? (int)lim.rlim_cur : 65536;
+        for (int fd = 0; fd < top; fd++) {
+            if (fcntl(fd, F_GETFD) >= 0)
+                s_startDescriptors.push_back(fd);
+        }
+    }
+    s_startNoted = true;
+    // A standard descriptor closed at the start is held by /dev/null, as Unix tools do, so that no file
+    // the process opens takes its number and gets what is printed there.
+    for (int fd = 0; fd <= 2; fd++) {
+        if (fcntl(fd, F_GETFD) >= 0)
+            continue;
+        // The lowest free number is taken, which is fd: the ones below it are open by now.
+        if (open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) < 0)
+            return false;
+    }
+    return true;
+}
+
+// Whether the process was started with the descriptor open.
+static bool OpenAtStart(int fd)
+{
+    if (!s_startNoted)
+        return fcntl(fd, F_GETFD) >= 0;
+    return std::binary_search(s_startDescriptors.begin(), s_startDescriptors.end(), fd);
+}
+
+// Whether a descriptor of the process may be written through its name (FILE_DESCRIPTOR_OK: open for
+// writing since the start), as a FILE_DESCRIPTOR_ERRORS code.
+static int DescriptorError(int fd)
+{
+    if (!OpenAtStart(fd))
+        return FILE_DESCRIPTOR_NOT_OPEN;
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0)
+        return FILE_DESCRIPTOR_NOT_OPEN;
+    return (flags & O_ACCMODE) == O_RDONLY ? FILE_DESCRIPTOR_READ_ONLY : FILE_DESCRIPTOR_OK;
+}
+
+const char* File_DescriptorErrorText(int error)
+{
+    static const char* const texts[] = {
+#define FILE_DESCRIPTOR_TEXT(name, text) text,
+        FILE_DESCRIPTOR_ERRORS(FILE_DESCRIPTOR_TEXT)
+#undef FILE_DESCRIPTOR_TEXT
+    };
+    if (error < 0 || error >= (int)(sizeof texts / sizeof texts[0]))
+        return texts[FILE_DESCRIPTOR_NOT_OPEN];
+    return texts[error];
+}
+
+int File_CheckDescriptor(const char* path)
+{
+    int own = HasName(path) ? OwnDescriptor(path) : -1;
+    return own < 0 ? FILE_DESCRIPTOR_OK : DescriptorError(own);
+}
+
+// What writing a path reaches, for telling whether two paths are one file.
+struct WriteTarget {
+    enum { NONE, REGULAR, MISSING } kind = NONE; // NONE: no file that two names could share
+    bool descriptor = false; // named through one of the process's own descriptors
+    dev_t dev = 0;           // REGULAR: the file's; MISSING: its directory's
+    ino_t ino = 0;
+    std::string name;        // MISSING: the last component
+};
+
+// A name of one of the process's own descriptors reaches the file that descriptor is open on, as
+// fstat tells it (a descriptor the process was not started with, none); any other path the file at
+// the end of its links, or the name that a write would make in its directory.
+static WriteTarget TargetOf(const char* path)
+{
+    WriteTarget t;
+    if (!HasName(path))
+        return t;
+    struct stat st;
+    int own = OwnDescriptor(path);
+    if (own >= 0) {
+        t.descriptor = true;
+        if (OpenAtStart(own) && fstat(own, &st) == 0 && S_ISREG(st.st_mode)) {
+            t.kind = WriteTarget::REGULAR;
+            t.dev = st.st_dev;
+            t.ino = st.st_ino;
+        }
+        return t;
+    }
+    std::string target;
+    if (!FollowLinks(path, &target))
+        return t;
+    if (stat(target.c_str(), &st) == 0) {
+        if (S_ISREG(st.st_mode)) {
+            t.kind = WriteTarget::REGULAR;
+            t.dev = st.st_dev;
+            t.ino = st.st_ino;
+        }
+        return t;
+    }
+    std::string dir;
+    SplitPath(target, &dir, &t.name);
+    if (!t.name.empty() && stat(dir.c_str(), &st) == 0) {
+        t.kind = WriteTarget::MISSING;
+        t.dev = st.st_dev;
+        t.ino = st.st_ino;
+    }
+    return t;
+}
+
+static bool OneFile(const WriteTarget& a, const WriteTarget& b)
+{
+    return a.kind != WriteTarget::NONE && a.kind == b.kind && a.dev == b.dev && a.ino == b.ino &&
+           a.name == b.name;
 }
 
 // Whether writing the path writes through a stream rather than a file this program may replace: one
@@ -523,8 +669,12 @@ bool FileOutput_Open(FileOutput* out, const char* path)
     if (own >= 0) {
         // One of the process's own descriptors (/dev/stdout, whether a pipe or a file the shell opened
         // with ">" or ">>") is written through a copy of it, where it points, as cat writes: what is
-        // behind it belongs to whoever opened it and is never replaced.
-        opened = WriteThrough(out, fcntl(own, F_DUPFD_CLOEXEC, 0));
+        // behind it belongs to whoever opened it and is never replaced. Only one that the process was
+        // started with: a number closed then may be a file the process opened since.
+        if (DescriptorError(own) != FILE_DESCRIPTOR_OK)
+            opened = FailOutput(out, EBADF);
+        else
+            opened = WriteThrough(out, fcntl(own, F_DUPFD_CLOEXEC, 0));
     } else {
         bool regular = false;
         int fd = OpenStream(path, &regular);
@@ -635,19 +785,15 @@ bool File_Empty(const char* path)
 
 bool File_SameTarget(const char* a, const char* b)
 {
-    std::string ta, tb;
-    if (!HasName(a) || !HasName(b) || IsStream(a) || IsStream(b) || !FollowLinks(a, &ta) || !FollowLinks(b, &tb))
-        return false;
-    struct stat sa, sb;
-    bool haveA = stat(ta.c_str(), &sa) == 0;
-    bool haveB = stat(tb.c_str(), &sb) == 0;
-    if (haveA || haveB)
-        return haveA && haveB && S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    std::string dirA, nameA, dirB, nameB;
-    SplitPath(ta, &dirA, &nameA);
-    SplitPath(tb, &dirB, &nameB);
-    return !nameA.empty() && nameA == nameB && stat(dirA.c_str(), &sa) == 0 && stat(dirB.c_str(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    WriteTarget ta = TargetOf(a);
+    WriteTarget tb = TargetOf(b);
+    // Two descriptor names are written one after the other through what the shell opened for them.
+    return !(ta.descriptor && tb.descriptor) && OneFile(ta, tb);
+}
+
+bool File_WritesInput(const char* output, const char* input)
+{
+    return OneFile(TargetOf(output), TargetOf(input));
 }
 
 bool File_Remove(const char* path)

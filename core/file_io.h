@@ -35,6 +35,33 @@ struct FileOutput {
 
 // ---- Outputs
 
+// Why a name of one of the process's own descriptors cannot be written, with the text an operator is
+// shown.
+#define FILE_DESCRIPTOR_ERRORS(X)                             \
+    X(FILE_DESCRIPTOR_OK, "open for writing")                 \
+    X(FILE_DESCRIPTOR_NOT_OPEN, "Bad file descriptor")        \
+    X(FILE_DESCRIPTOR_READ_ONLY, "open only for reading")
+
+enum FileDescriptorError {
+#define FILE_DESCRIPTOR_ENUM(name, text) name,
+    FILE_DESCRIPTOR_ERRORS(FILE_DESCRIPTOR_ENUM)
+#undef FILE_DESCRIPTOR_ENUM
+};
+
+const char* File_DescriptorErrorText(int error); // "Bad file descriptor" for a code outside the list
+// Notes the descriptors open now as the ones the process was started with, then opens /dev/null on
+// each of 0, 1 and 2 that is closed, as Unix tools do, so that no file the process opens later takes a
+// standard descriptor's number and gets what is printed there. For a program's main, before anything
+// is opened. Names of the process's own descriptors reach only the descriptors noted here: /dev/stdout
+// with 1 closed at the start stays "not open" after /dev/null took its place. Until this is called,
+// every descriptor open at the moment counts. False, with errno set, when /dev/null cannot be opened
+// on a closed standard descriptor (the ones before it are filled).
+bool File_NoteStartDescriptors(void);
+// Whether the path may be written as a name of one of the process's own descriptors (see
+// FileOutput_Open): FILE_DESCRIPTOR_NOT_OPEN for a descriptor the process was not started with,
+// FILE_DESCRIPTOR_READ_ONLY for one open only for reading; FILE_DESCRIPTOR_OK for a descriptor open
+// for writing and for any path that names no descriptor.
+int File_CheckDescriptor(const char* path);
 // Whether this user may write an existing file: the system grants it and the file's mode has a write
 // bit, so a read-only (0444) file counts as not writable for the superuser too. False for a missing
 // path or a directory.
@@ -42,7 +69,8 @@ bool File_MayWrite(const char* path);
 // Opens an output. A name of one of the process's own descriptors (/dev/stdout, /dev/stderr,
 // /dev/fd/N, /proc/self/fd/N, or a link to one) is written through a copy of that descriptor, where it
 // points, whatever it refers to: a pipe, a terminal, or a file the shell opened (">>" appends), which
-// is never replaced. A missing file or a regular file is written into a fresh temporary file in the
+// is never replaced. A descriptor that File_CheckDescriptor refuses fails with EBADF, writing nothing
+// anywhere. A missing file or a regular file is written into a fresh temporary file in the
 // target's directory, readable and writable by its owner only until the commit. Anything else that
 // exists and is no directory (a device, a FIFO) is written straight through a descriptor of its own
 // (a FIFO waits for its reader); what the open finds counts, so one swapped for a regular file after
@@ -66,10 +94,18 @@ bool FileOutput_Abandon(FileOutput* out, bool empty);
 // the file as it was, for a file this user may not write or any failure.
 bool File_Empty(const char* path);
 // Whether writing the two paths would write one regular file: once symbolic links are followed, the
-// same existing regular file, or the same missing name in the same directory. Devices, FIFOs,
-// directories and names of the process's own descriptors never count (two writers may share a
-// device or a descriptor), nor does a path that cannot be resolved.
+// same existing regular file (device and inode), or the same missing name in the same directory. A
+// name of one of the process's own descriptors counts as the regular file that descriptor is open on
+// (fstat), so "/dev/stdout" after the shell's "> r.log" or ">> r.log" is the same as "r.log"; a name
+// that does not exist yet is never the same as a descriptor. Two descriptor names never count as one
+// (-out /dev/stdout -log /dev/stdout, or /dev/stderr after "2>&1": written one after the other through
+// what the shell opened), nor do devices, FIFOs, directories, a descriptor on anything but a regular
+// file or one the process was not started with, or a path that cannot be resolved.
 bool File_SameTarget(const char* a, const char* b);
+// Whether writing output would write the file that reading input reads: File_SameTarget's answer,
+// except that two descriptor names count too (/dev/stdin and /dev/stdout of one file the shell opened
+// with "<>").
+bool File_WritesInput(const char* output, const char* input);
 // Makes SIGINT, SIGTERM and SIGHUP remove the temporary files of the outputs open at that moment
 // before they end the process as they would have (a signal that was ignored stays ignored), and
 // ignores SIGXFSZ, so that a file-size limit fails a write (EFBIG) like a full disk instead of ending

@@ -8,9 +8,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1521,6 +1523,213 @@ TEST_F(BatchRun, HostileTemplatesAreRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(0, exists ? st.st_size : 0) << "bytes in " << out;
         remove(out.c_str());
     }
+}
+
+// Every entry of a directory with its contents ("<not a regular file>" for anything else).
+std::map<std::string, std::string> FilesIn(const std::string& dir)
+{
+    std::map<std::string, std::string> files;
+    DIR* d = opendir(dir.c_str());
+    while (struct dirent* e = d != nullptr ? readdir(d) : nullptr) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st;
+        bool regular = lstat((dir + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        files[name] = regular ? ReadWholeFile(dir + "/" + name) : "<not a regular file>";
+    }
+    if (d != nullptr)
+        closedir(d);
+    return files;
+}
+
+// Runs a shell script with the program as "$Q", under a file-size limit that keeps a run which
+// would grow a file without end from filling the disk; answers the 8-bit status, -1 for a hang.
+int RunScript(const std::string& script, const std::string& stderrFile)
+{
+    RunOptions opt;
+    opt.stderrFile = stderrFile;
+    opt.fileSizeLimit = 4 << 20;
+    opt.env = { { "Q", QUILLMERE_EXE } };
+    pid_t pid = StartProgram("sh", { "-c", script }, opt);
+    if (pid < 0)
+        return -1;
+    int status = 0;
+    for (int i = 0; i < kHangSeconds * 100; i++) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(10000);
+    }
+    // Hung: the program first, then its shell, so that neither is left behind.
+    pid_t program = ChildOf(pid);
+    if (program > 0)
+        kill(program, SIGKILL);
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+// A name of one of the program's own descriptors is checked by the file the shell opened on it: one
+// onto an input, or onto the file that a named output or log of the run is, is refused before anything
+// is written, with the line and code that the file's own name gets there, and every file stays as it
+// was. Two descriptor names onto one open file stay allowed.
+TEST_F(BatchRun, DescriptorsOntoTheRunsOwnFilesAreRefused)
+{
+    std::string cli, log;
+    for (int port = 5000; port < 5200; port++) {
+        cli += "SIP OUTBOUND_PROXY PORT " + std::to_string(port) + "\n";
+        log += "Set 'SIP OUTBOUND_PROXY PORT " + std::to_string(port) + "' Ok\n";
+    }
+    log += "Process completely - Ok\n";
+    ASSERT_TRUE(WriteWholeFile("in.cli", cli));
+    ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "in.cli", "-out", "in.profile" }));
+    ASSERT_EQ(0, Quillmere({ "-export", "t.template", "-out", "keys.lst" }));
+    const std::string profile = ReadWholeFile("in.profile");
+    const std::string keys = ReadWholeFile("keys.lst");
+    const std::string kOk = "Process completely - Ok\n";
+    // What every run starts with: the inputs, older default outputs and an older log.
+    const std::map<std::string, std::string> kFixtures = {
+        { "t.template", ReadWholeFile("t.template") },
+        { "in.cli", cli },
+        { "in.profile", profile },
+        { "in.cli.profile", "older output\n" },
+        { "t.template.lst", "older output\n" },
+        { "run.log", "older log\n" },
+    };
+    struct Case {
+        const char* script;
+        int status;
+        std::string stderrText;
+        std::map<std::string, std::string> changed; // files that differ from the fixtures afterwards
+    } cases[] = {
+        // The log appended to the CLI file while it is read, as "-log in.cli" is refused.
+        { "\"$Q\" -cli2profile t.template in.cli -log /dev/stdout >> in.cli", 253,
+          "quillmere: /dev/stdout: the log would overwrite an input\n", {} },
+        // The same through the CLI file read by its descriptor name.
+        { "\"$Q\" -cli2profile t.template /dev/stdin -out p.profile -log /dev/stdout < in.cli >> in.cli", 253,
+          "quillmere: /dev/stdout: the log would overwrite an input\n", {} },
+        // A shell loop whose glob picks up the file the loop writes: that run alone is refused.
+        { "for f in *.cli; do \"$Q\" -cli2profile t.template \"$f\" -log /dev/stdout; done > out.cli", 253,
+          "quillmere: /dev/stdout: the log would overwrite an input\n",
+          { { "in.cli.profile", profile }, { "out.cli", log } } },
+        // The output onto the named log, as "-out r.log -log r.log" is refused; the shell made r.log.
+        { "\"$Q\" -export t.template -out /dev/stdout -log r.log > r.log", 251,
+          "quillmere: r.log: the log would overwrite the output\n", { { "r.log", "" } } },
+        { "\"$Q\" -export t.template -out run.log -log /dev/stdout >> run.log", 251,
+          "quillmere: /dev/stdout: the log would overwrite the output\n", {} },
+        // The output onto the template, as "-out t.template" is refused; the log says so as it does there.
+        { "\"$Q\" -export t.template -out /dev/stdout 1<> t.template", 251,
+          "quillmere: /dev/stdout: the output would overwrite an input\n", {} },
+        { "\"$Q\" -export t.template -out /dev/stdout -log run.log 1<> t.template", 251,
+          "quillmere: /dev/stdout: the output would overwrite an input\n",
+          { { "run.log", "/dev/stdout: the output would overwrite an input\nProcess completely - Failed\n" } } },
+        { "\"$Q\" -profile2cli t.template in.profile -out /dev/fd/3 3>> in.profile", 252,
+          "quillmere: /dev/fd/3: the output would overwrite an input\n", {} },
+        // Two descriptor names onto one open file: written one after the other.
+        { "\"$Q\" -export t.template -out /dev/stdout -log /dev/stdout > k.txt", 0, "",
+          { { "k.txt", keys + kOk } } },
+        { "\"$Q\" -export t.template -out /dev/stdout -log /dev/stderr > k.txt 2>&1", 0, "",
+          { { "k.txt", keys + kOk } } },
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        std::string dir = "row" + std::to_string(row++);
+        ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
+        for (const auto& f : kFixtures)
+            ASSERT_TRUE(WriteWholeFile(dir + "/" + f.first, f.second));
+        EXPECT_EQ(c.status, RunScript("cd " + dir + " && " + c.script, "err.txt")) << c.script;
+        EXPECT_EQ(c.stderrText, ReadWholeFile("err.txt")) << c.script;
+        std::map<std::string, std::string> expected = kFixtures;
+        for (const auto& f : c.changed)
+            expected[f.first] = f.second;
+        EXPECT_TRUE(expected == FilesIn(dir)) << c.script; // every file, and no other
+    }
+}
+
+// A descriptor name means the descriptor the program was started with. One that was not open then
+// (also stdout closed with ">&-", where /dev/null now holds the number) or that is open only for reading
+// fails the run as a redirection of the shell would: the mode's code and one line naming it, before
+// anything is written, so that its bytes go to no other file and the older log and outputs stay.
+TEST_F(BatchRun, DescriptorsThatWereNotOpenForWritingAreRefused)
+{
+    ASSERT_TRUE(WriteWholeFile("in.cli", "SIP OUTBOUND_PROXY PORT 5070\n"));
+    ASSERT_EQ(0, Quillmere({ "-cli2profile", "t.template", "in.cli", "-out", "in.profile" }));
+    const std::map<std::string, std::string> kFixtures = {
+        { "t.template", ReadWholeFile("t.template") },
+        { "in.cli", "SIP OUTBOUND_PROXY PORT 5070\n" },
+        { "in.profile", ReadWholeFile("in.profile") },
+        { "in.cli.profile", "older output\n" },
+        { "out.x", "older output\n" },
+        { "run.log", "older log\n" },
+    };
+    const std::string kBad = "Bad file descriptor\n";
+    struct Case {
+        const char* script;
+        int status;
+        std::string stderrText;
+    } cases[] = {
+        { "\"$Q\" -export t.template -out /dev/fd/3 -log run.log 3>&-", 251,
+          "quillmere: /dev/fd/3: cannot write the output: " + kBad },
+        { "\"$Q\" -export t.template -out /dev/stdout -log run.log >&-", 251,
+          "quillmere: /dev/stdout: cannot write the output: " + kBad },
+        { "\"$Q\" -profile2cli t.template in.profile -out /proc/self/fd/3 -log run.log 3>&-", 252,
+          "quillmere: /proc/self/fd/3: cannot write the output: " + kBad },
+        { "\"$Q\" -cli2profile t.template in.cli -out /dev/fd/3 -log run.log 3>&-", 253,
+          "quillmere: /dev/fd/3: cannot write the profile: " + kBad },
+        { "\"$Q\" -export t.template -out out.x -log /dev/stdout >&-", 251,
+          "quillmere: /dev/stdout: cannot write the log: " + kBad },
+        { "\"$Q\" -cli2profile t.template in.cli -log /dev/stderr 2>&-", 253, "" }, // its line goes nowhere
+        { "\"$Q\" -export t.template -out /dev/fd/3 -log run.log 3< in.cli", 251,
+          "quillmere: /dev/fd/3: cannot write the output: open only for reading\n" },
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        std::string dir = "row" + std::to_string(row++);
+        ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
+        for (const auto& f : kFixtures)
+            ASSERT_TRUE(WriteWholeFile(dir + "/" + f.first, f.second));
+        EXPECT_EQ(c.status, RunScript("cd " + dir + " && " + c.script, "err.txt")) << c.script;
+        EXPECT_EQ(c.stderrText, ReadWholeFile("err.txt")) << c.script;
+        EXPECT_TRUE(kFixtures == FilesIn(dir)) << c.script; // every file as it was, and no other
+    }
+}
+
+// Standard descriptors closed at the start are held by /dev/null, so that no file of the run takes
+// their numbers; the run goes on as with them open.
+TEST_F(BatchRun, ClosedStandardDescriptorsAreHeldByDevNull)
+{
+    ASSERT_EQ(0, Quillmere({ "-export", "t.template", "-out", "keys.lst" }));
+    const std::string keys = ReadWholeFile("keys.lst");
+    ASSERT_EQ(0, mkfifo("reader.fifo", 0600));
+    RunOptions opt;
+    opt.env = { { "Q", QUILLMERE_EXE } };
+    // The output, a FIFO without a reader, holds the run while its descriptors are looked at.
+    pid_t pid = StartProgram(
+        "sh", { "-c", "exec \"$Q\" -export t.template -out reader.fifo -log run.log <&- >&- 2>&-" }, opt);
+    ASSERT_GT(pid, 0);
+    bool waited = false;
+    for (int i = 0; i < kHangSeconds * 200 && !waited; i++) {
+        waited = WaitsForFifoPartner(pid);
+        if (!waited)
+            usleep(5000);
+    }
+    EXPECT_TRUE(waited);
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd/";
+    for (int fd = 0; fd <= 2; fd++) {
+        char target[PATH_MAX] = {};
+        EXPECT_LT(0, readlink((fds + std::to_string(fd)).c_str(), target, sizeof target - 1)) << fd;
+        EXPECT_STREQ("/dev/null", target) << fd;
+    }
+    std::string received;
+    std::thread reader([&] { received = ReadWholeFile("reader.fifo"); });
+    int status = 0;
+    bool ended = EndsInTime(pid, &status);
+    reader.join();
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(keys, received);
+    EXPECT_EQ("Process completely - Ok\n", ReadWholeFile("run.log"));
+    EXPECT_TRUE(TemporaryFiles().empty());
 }
 
 } // namespace

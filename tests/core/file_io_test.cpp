@@ -1,6 +1,7 @@
 #include "core/file_io.h"
 
 #include "core/ptr_array.h"
+#include "support/child_deadline.h"
 #include "support/scratch_dir.h"
 
 #include <csignal>
@@ -758,8 +759,8 @@ TEST_F(FileIo, AFifoSwappedForARegularFileIsReplacedWhole)
 
 // A name of one of the process's own descriptors is written through that descriptor where it points,
 // as cat writes, whatever it refers to: a file opened for appending gets the output at its end, one
-// shared with other writers at the shared position. That file is never replaced, emptied or removed,
-// and two names of descriptors never count as one output.
+// shared with other writers at the shared position. That file is never replaced, emptied or removed;
+// two names of descriptors never count as one output, but a descriptor's name and the file's do.
 TEST_F(FileIo, DescriptorNamesAreWrittenThroughAndNeverReplaced)
 {
     for (bool append : {true, false}) {
@@ -784,7 +785,8 @@ TEST_F(FileIo, DescriptorNamesAreWrittenThroughAndNeverReplaced)
                 fflush(stdout);
                 ASSERT_EQ(1, dup2(fd, 1));
             }
-            bool same = File_SameTarget(name.c_str(), "shell.out") || File_SameTarget(name.c_str(), name.c_str());
+            bool same = File_SameTarget(name.c_str(), name.c_str());
+            bool sameAsFile = File_SameTarget(name.c_str(), "shell.out");
             bool kept = File_Remove(name.c_str()) && File_Empty(name.c_str());
             FileOutput out;
             bool opened = FileOutput_Open(&out, name.c_str());
@@ -795,6 +797,7 @@ TEST_F(FileIo, DescriptorNamesAreWrittenThroughAndNeverReplaced)
                 close(savedStdout);
             }
             EXPECT_FALSE(same) << name;
+            EXPECT_TRUE(sameAsFile) << name;
             EXPECT_TRUE(kept) << name;
             EXPECT_TRUE(opened) << name << ": " << strerror(out.error);
             EXPECT_TRUE(inPlace) << name;
@@ -848,4 +851,116 @@ TEST_F(FileIo, EmptyReplacesRegularFilesAndOpensNothingElse)
     ASSERT_EQ(0, lstat("link", &link));
     EXPECT_TRUE(S_ISLNK(link.st_mode));
     EXPECT_EQ((std::set<std::string>{"plain", "missing", "target", "link", "ro", "pipe", "d"}), Entries());
+}
+
+// A name of one of the process's own descriptors is the regular file that descriptor is open on, by
+// whatever name the other side gives that file, as the shell's "> file", ">> file" or "<> file" makes
+// it. Two descriptor names never count as one output (they share what the shell opened), but writing
+// one reaches a file that reading the other reads.
+TEST_F(FileIo, ADescriptorNameIsTheFileItIsOpenOn)
+{
+    ASSERT_TRUE(WriteWholeFile("a", "x"));
+    ASSERT_TRUE(WriteWholeFile("b", "x"));
+    ASSERT_EQ(0, link("a", "hard"));
+    ASSERT_EQ(0, symlink("a", "to-a"));
+    int appendA = open("a", O_WRONLY | O_APPEND | O_CLOEXEC); // ">> a"
+    int bothA = open("a", O_RDWR | O_CLOEXEC);                // "<> a"
+    int pipeFds[2];
+    ASSERT_GE(appendA, 0);
+    ASSERT_GE(bothA, 0);
+    ASSERT_EQ(0, pipe(pipeFds));
+    const std::string onA = "/dev/fd/" + std::to_string(appendA);
+    const std::string alsoOnA = "/proc/self/fd/" + std::to_string(bothA);
+    const std::string byPid = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(appendA);
+    const std::string onPipe = "/dev/fd/" + std::to_string(pipeFds[1]);
+    ASSERT_EQ(0, symlink(onA.c_str(), "to-fd"));
+    struct Case {
+        const char* quirk;
+        std::string a;
+        std::string b;
+        bool sameTarget;  // File_SameTarget(a, b) and (b, a)
+        bool writesInput; // File_WritesInput(a, b)
+    } cases[] = {
+        {"the file by its name", onA, "a", true, true},
+        {"the file by another spelling", alsoOnA, "./a", true, true},
+        {"the descriptor under the process's number", byPid, "a", true, true},
+        {"the file by a hard link", onA, "hard", true, true},
+        {"the file by a symbolic link", onA, "to-a", true, true},
+        {"a link to the descriptor's name", "to-fd", "a", true, true},
+        {"another file", onA, "b", false, false},
+        {"a name not made yet is no file a descriptor is open on", onA, "new", false, false},
+        {"one descriptor named twice", onA, onA, false, true},
+        {"two descriptors on one file", onA, alsoOnA, false, true},
+        {"a pipe is no file", onPipe, onPipe, false, false},
+        {"a pipe and a file", onPipe, "a", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.sameTarget, File_SameTarget(c.a.c_str(), c.b.c_str())) << c.quirk;
+        EXPECT_EQ(c.sameTarget, File_SameTarget(c.b.c_str(), c.a.c_str())) << c.quirk;
+        EXPECT_EQ(c.writesInput, File_WritesInput(c.a.c_str(), c.b.c_str())) << c.quirk;
+    }
+    for (int fd : {appendA, bothA, pipeFds[0], pipeFds[1]})
+        close(fd);
+    EXPECT_EQ("x", ReadWholeFile("a"));
+}
+
+// A descriptor name means the descriptor as the process found it at the start. One closed then (its
+// number since taken by a file the process opened, or by /dev/null on a closed standard descriptor) or
+// open only for reading is refused with EBADF and nothing is written anywhere; a closed standard
+// descriptor is held by /dev/null, so that no file the process opens takes its number.
+TEST_F(FileIo, DescriptorNamesReachOnlyWhatTheProcessWasStartedWith)
+{
+    ASSERT_TRUE(WriteWholeFile("in", "input\n"));
+    // In a child of its own: the descriptors noted there are the process's for good.
+    int status = RunInChildWithin(60, [] {
+        std::string failed;
+        auto check = [&failed](bool ok, const char* what) {
+            if (!ok && failed.empty())
+                failed = what;
+        };
+        // As a shell starts the program with ">&- 3<in 4>w", and a number closed between them.
+        int readOnly = fcntl(open("in", O_RDONLY), F_DUPFD, 100);
+        int writable = fcntl(open("w", O_WRONLY | O_CREAT | O_TRUNC, 0600), F_DUPFD, 101);
+        int gap = fcntl(readOnly, F_DUPFD, 102);
+        close(gap);
+        close(1);
+        check(File_NoteStartDescriptors(), "the start is noted");
+        struct stat null, one;
+        check(stat("/dev/null", &null) == 0 && fstat(1, &one) == 0 && S_ISCHR(one.st_mode) &&
+                  one.st_rdev == null.st_rdev,
+              "closed stdout is held by /dev/null");
+        // The number closed at the start now holds a file of the process's own.
+        int later = open("later", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        check(later >= 0 && dup2(later, gap) == gap, "a file takes the closed number");
+        const std::string gapName = "/dev/fd/" + std::to_string(gap);
+        const std::string readOnlyName = "/proc/self/fd/" + std::to_string(readOnly);
+        struct Case {
+            std::string name;
+            int answer;
+        } cases[] = {
+            {"/dev/stdout", FILE_DESCRIPTOR_NOT_OPEN},
+            {gapName, FILE_DESCRIPTOR_NOT_OPEN},
+            {readOnlyName, FILE_DESCRIPTOR_READ_ONLY},
+            {"/dev/fd/" + std::to_string(writable), FILE_DESCRIPTOR_OK},
+            {"plain", FILE_DESCRIPTOR_OK},
+        };
+        for (const Case& c : cases) {
+            check(File_CheckDescriptor(c.name.c_str()) == c.answer, c.name.c_str());
+            FileOutput out;
+            bool opened = FileOutput_Open(&out, c.name.c_str());
+            check(opened == (c.answer == FILE_DESCRIPTOR_OK), c.name.c_str());
+            check(opened || out.error == EBADF, "refused with EBADF");
+            // A new output's own file never takes a standard descriptor's number.
+            check(!opened || fileno(out.file) > 2, "the output's descriptor is above 2");
+            check(!opened || (fputs("new\n", out.file) >= 0 && FileOutput_Commit(&out)), c.name.c_str());
+        }
+        check(!File_SameTarget(gapName.c_str(), "later"), "the process's own file is nobody's output");
+        check(ReadWholeFile("later").empty(), "nothing reached the file on the closed number");
+        check(ReadWholeFile("in") == "input\n", "the read-only file is as it was");
+        check(ReadWholeFile("w") == "new\n" && ReadWholeFile("plain") == "new\n", "the others are written");
+        if (!failed.empty())
+            WriteWholeFile("failed", failed);
+        return failed.empty() ? 0 : 1;
+    });
+    EXPECT_EQ(0, status) << ReadWholeFile("failed");
 }
