@@ -4,6 +4,7 @@
 #include "config/cli_builtin_tree.h"
 #include "config/cli_value.h"
 #include "config/show_filter.h"
+#include "core/file_io.h"
 #include "core/ptr_array.h"
 #include "core/text.h"
 #include "core/wx_text.h"
@@ -145,6 +146,8 @@ void C_VantrelFrame::Init()
     m_splitter = nullptr;
     g_mainFrame = this;
     Console_SetTarget(this);
+    // The editor never waits on an output: a FIFO or device without a reader ready is refused at once.
+    FileOutput_SetNoWait(true);
     SetTimeFormat(MAIN_TIME_PREFIX);
     AllocBuffer(1024);
     SetKeepNewline(false);

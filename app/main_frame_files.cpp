@@ -374,7 +374,11 @@ bool C_VantrelFrame::SaveAsDialog(const std::string& name, bool xml)
         }
     }
     if (!m_loaded || !WriteDocument(path, fileKind)) {
-        const char* why = errno != 0 ? strerror(errno) : "the file cannot be written";
+        // The editor's outputs never wait (FileOutput_SetNoWait): EAGAIN is a FIFO or device that
+        // nobody reads.
+        const char* why = errno == EAGAIN ? "no reader ready"
+                          : errno != 0    ? strerror(errno)
+                                          : "the file cannot be written";
         Console_PrintfTimestamped("File[$y%s$<] saved $R$yfailed$<$[: %s\n", ShownLiteral(path).c_str(),
                                   Literal(why).c_str());
         return false;

@@ -13,9 +13,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <linux/magic.h>
+#include <poll.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -196,6 +199,101 @@ static bool FollowLinks(const char* path, std::string* target)
     }
     errno = ELOOP;
     return false;
+}
+
+// Whether the system's rule for sticky, world-writable folders (/tmp) lets this process use a symbolic
+// link or a FIFO that owner owns in the folder whose status is dir: the folder is not both sticky and
+// world-writable, or the owner is this process's effective user or the folder's owner. Another user
+// could otherwise plant a link there that sends the output over a file of ours, or a FIFO that reads it.
+static bool StickyRuleAllows(const struct stat& dir, uid_t owner)
+{
+    bool guarded = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+    return !guarded || owner == geteuid() || owner == dir.st_uid;
+}
+
+// Where a walk of a path ended (see WalkPath).
+enum { WALK_MISSING, WALK_FOUND, WALK_PROC };
+struct PathEnd {
+    int kind;        // WALK_FOUND: the end exists; WALK_PROC: stopped at a link of /proc; else missing
+    struct stat st;  // the end's own status (never a link), when found
+    struct stat dir; // the status of the folder that holds it, when found
+};
+
+static void PushComponents(const std::string& path, std::vector<std::string>* todo)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    todo->insert(todo->end(), parts.rbegin(), parts.rend());
+}
+
+// Walks the path one name at a time as the system resolves it, every symbolic link on the way included
+// (in a folder of the path as at its end), and holds each link to StickyRuleAllows whatever the
+// machine's own setting for it says. False, with errno EACCES, for a link the rule refuses; otherwise
+// true with what the walk found at the end. A name that cannot be walked (missing, no folder, a link
+// loop) ends the walk as missing: the open that follows reports it. A link of /proc at the end of
+// the path (/proc/self/fd/N) names an open file rather than a path, so the walk stops there; one on
+// the way (/proc/self, /proc/PID/cwd) is followed by the path it shows.
+static bool WalkPath(const char* path, PathEnd* end)
+{
+    end->kind = WALK_MISSING;
+    std::string done = path[0] == '/' ? std::string() : std::string("."); // never holds a link
+    std::string endFolder;                                                 // the folder of the end
+    std::vector<std::string> todo;                                         // the next name last
+    PushComponents(path, &todo);
+    for (int links = 0; !todo.empty();) {
+        std::string name = todo.back();
+        todo.pop_back();
+        if (name.empty() || name == ".")
+            continue;
+        std::string folder = done.empty() ? std::string("/") : done;
+        std::string next = done + "/" + name;
+        struct stat st;
+        if (lstat(next.c_str(), &st) != 0) {
+            endFolder.clear();
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            done = next;
+            endFolder = folder;
+            end->st = st;
+            continue;
+        }
+        bool last = true;
+        for (const std::string& later : todo)
+            last = last && (later.empty() || later == ".");
+        struct stat dir;
+        struct statfs fs;
+        if (last && statfs(folder.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
+            end->kind = WALK_PROC;
+            return true;
+        }
+        if (stat(folder.c_str(), &dir) != 0)
+            break;
+        if (!StickyRuleAllows(dir, st.st_uid)) {
+            errno = EACCES;
+            return false;
+        }
+        std::string link(PATH_MAX, '\0');
+        ssize_t n = readlink(next.c_str(), &link[0], link.size());
+        endFolder.clear();
+        if (++links > 40 || n <= 0 || (size_t)n >= link.size())
+            break;
+        link.resize((size_t)n);
+        if (link[0] == '/')
+            done.clear();
+        PushComponents(link, &todo);
+    }
+    if (!todo.empty() || endFolder.empty() || stat(endFolder.c_str(), &end->dir) != 0)
+        return true;
+    end->kind = WALK_FOUND;
+    return true;
 }
 
 static bool SameFile(const char* a, const char* b)
@@ -598,13 +696,73 @@ void FileOutput_SetOpenHook(void (*hook)(const char* path))
     s_openHook = hook;
 }
 
+static bool s_noWait = false;
+
+void FileOutput_SetNoWait(bool noWait)
+{
+    s_noWait = noWait;
+}
+
+// How long an output that never waits gives a reader that has stopped taking bytes.
+static const int k_readerPatienceMs = 1000;
+
+// The write function of an output that never waits: each piece goes out only once the descriptor takes
+// it, and one that the reader does not take within k_readerPatienceMs fails with EAGAIN ("no reader
+// ready"). Pieces of at most PIPE_BUF bytes: one that a pipe says it takes never blocks, whether the
+// descriptor waits or not. Answers the bytes written; -1 (errno set) when none were.
+static ssize_t WriteWithoutWaiting(void* cookie, const char* data, size_t size)
+{
+    int fd = (int)(intptr_t)cookie;
+    size_t done = 0;
+    while (done < size) {
+        struct pollfd ready = { fd, POLLOUT, 0 };
+        int n = poll(&ready, 1, k_readerPatienceMs);
+        if (n == 0)
+            errno = EAGAIN;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        size_t piece = size - done < PIPE_BUF ? size - done : PIPE_BUF;
+        ssize_t written = write(fd, data + done, piece);
+        if (written < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            break;
+        }
+        done += (size_t)written;
+    }
+    return done > 0 ? (ssize_t)done : -1;
+}
+
+static int CloseWithoutWaiting(void* cookie)
+{
+    return close((int)(intptr_t)cookie);
+}
+
+// A stream on the descriptor (which it closes) that never waits on the reader (see WriteWithoutWaiting).
+static FILE* OpenWithoutWaiting(int fd)
+{
+    cookie_io_functions_t io = { nullptr, WriteWithoutWaiting, nullptr, CloseWithoutWaiting };
+    return fopencookie((void*)(intptr_t)fd, "wb", io);
+}
+
 // Opens for writing in place what stands at the path when that is neither a regular file nor a
-// directory: a device or a FIFO (which waits for its reader). Answers the descriptor; -1 with errno
-// set when that open fails; -1 with *regular set when the path is to be written the regular way,
-// also when what the look found has been swapped for a regular file by the time of the open.
-static int OpenStream(const char* path, bool* regular)
+// directory: a device or a FIFO (which waits for its reader, unless outputs never wait: then a FIFO
+// without a reader fails with EAGAIN). end is what WalkPath found there; a FIFO that another user
+// planted in a sticky, world-writable folder fails with EACCES and is never opened. Answers the
+// descriptor; -1 with errno set when that open fails; -1 with *regular set when the path is to be
+// written the regular way, also when what the look found has been swapped for a regular file by the
+// time of the open.
+static int OpenStream(const char* path, const PathEnd& end, bool* regular)
 {
     *regular = false;
+    if (end.kind == WALK_FOUND && S_ISFIFO(end.st.st_mode) && !StickyRuleAllows(end.dir, end.st.st_uid)) {
+        errno = EACCES;
+        return -1;
+    }
     // Asked of the system first: it follows every link.
     struct stat st;
     if (stat(path, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
@@ -613,9 +771,13 @@ static int OpenStream(const char* path, bool* regular)
     }
     if (s_openHook != nullptr)
         s_openHook(path);
-    int fd = open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
+    bool fifo = S_ISFIFO(st.st_mode);
+    int fd = open(path, O_WRONLY | O_CLOEXEC | (s_noWait ? O_NONBLOCK : 0));
+    if (fd < 0) {
+        if (s_noWait && fifo && errno == ENXIO)
+            errno = EAGAIN; // no reader has the FIFO open
         return -1;
+    }
     // What was opened counts, not what was looked at: a regular file is never written in place, where
     // a shorter output would leave the older file's tail behind it.
     bool known = fstat(fd, &st) == 0;
@@ -626,6 +788,17 @@ static int OpenStream(const char* path, bool* regular)
         errno = saved;
         return -1;
     }
+    // Nor is anything written that the walk did not check: something put at the path since (another
+    // user's FIFO, or a link to one) is refused as the walk would have refused it. The owner is asked
+    // again, as a new file may take the number of the one it replaced.
+    bool checked = end.kind == WALK_PROC ||
+                   (end.kind == WALK_FOUND && st.st_dev == end.st.st_dev && st.st_ino == end.st.st_ino &&
+                    (!S_ISFIFO(st.st_mode) || StickyRuleAllows(end.dir, st.st_uid)));
+    if (!checked) {
+        close(fd);
+        errno = EACCES;
+        return -1;
+    }
     return fd;
 }
 
@@ -634,7 +807,7 @@ static bool WriteThrough(FileOutput* out, int fd)
 {
     if (fd < 0)
         return FailOutput(out, errno);
-    out->file = fdopen(fd, "wb");
+    out->file = s_noWait ? OpenWithoutWaiting(fd) : fdopen(fd, "wb");
     if (out->file == nullptr) {
         int saved = errno;
         close(fd);
@@ -663,6 +836,9 @@ bool FileOutput_Open(FileOutput* out, const char* path)
     *out = FileOutput();
     if (!HasName(path))
         return FailOutput(out, ENOENT);
+    PathEnd end;
+    if (!WalkPath(path, &end))
+        return FailOutput(out, errno);
     std::string target = path;
     int own = OwnDescriptor(path);
     bool opened;
@@ -677,7 +853,7 @@ bool FileOutput_Open(FileOutput* out, const char* path)
             opened = WriteThrough(out, fcntl(own, F_DUPFD_CLOEXEC, 0));
     } else {
         bool regular = false;
-        int fd = OpenStream(path, &regular);
+        int fd = OpenStream(path, end, &regular);
         opened = regular ? OpenReplacement(out, path, &target) : WriteThrough(out, fd);
     }
     if (!opened)
@@ -767,7 +943,8 @@ bool FileOutput_Abandon(FileOutput* out, bool empty)
 
 bool File_Empty(const char* path)
 {
-    if (!HasName(path))
+    PathEnd end;
+    if (!HasName(path) || !WalkPath(path, &end))
         return false;
     if (IsStream(path))
         return true;
@@ -799,7 +976,8 @@ bool File_WritesInput(const char* output, const char* input)
 bool File_Remove(const char* path)
 {
     std::string target;
-    if (!HasName(path))
+    PathEnd end;
+    if (!HasName(path) || !WalkPath(path, &end))
         return false;
     if (IsStream(path))
         return true;
@@ -1003,7 +1181,8 @@ bool File_Move(const char* target, const char* source, bool replace)
     if (!replace && Occupied(target))
         return false;
     std::string to;
-    if (!FollowLinks(target, &to))
+    PathEnd end;
+    if (!WalkPath(target, &end) || !FollowLinks(target, &to))
         return false;
     struct stat st;
     if (stat(to.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || !MayWrite(to.c_str(), st)))

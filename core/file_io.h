@@ -5,6 +5,11 @@
 // name of one of the process's own descriptors (/dev/stdout) is written through that descriptor
 // whatever it refers to, a symbolic link keeps pointing where it did while the file it points to gets
 // the new contents, and an existing file this user may not write (see File_MayWrite) is refused.
+// Whatever the machine's own settings, outputs keep the system's rule for sticky, world-writable
+// folders such as /tmp: a symbolic link there, at any step of a path, is followed only when its owner
+// is this process's effective user or the folder's owner, and an existing FIFO there is written only on
+// the same condition. Any other is refused (EACCES) before anything is opened, written, emptied,
+// renamed or removed, so that another user's link or FIFO can neither redirect an output nor read it.
 // Memory handed out comes from the C heap and is freed by the caller with free.
 #pragma once
 
@@ -73,10 +78,12 @@ bool File_MayWrite(const char* path);
 // anywhere. A missing file or a regular file is written into a fresh temporary file in the
 // target's directory, readable and writable by its owner only until the commit. Anything else that
 // exists and is no directory (a device, a FIFO) is written straight through a descriptor of its own
-// (a FIFO waits for its reader); what the open finds counts, so one swapped for a regular file after
-// the look is written the regular way. False, with error set and nothing changed on disk, for a
-// directory, an existing file this user may not write, a link loop or any failure to create the
-// temporary file.
+// (a FIFO waits for its reader, unless outputs never wait: see FileOutput_SetNoWait); what the open
+// finds counts, so one swapped for a regular file after the look is written the regular way, and
+// anything else put there since the look is refused (EACCES). False, with error set and nothing changed
+// on disk, for a directory, an existing file this user may not write, a link or FIFO that the rule for
+// sticky folders refuses (EACCES; see the top of this header), a link loop or any failure to create
+// the temporary file.
 bool FileOutput_Open(FileOutput* out, const char* path);
 // Completes the output: flushes and syncs, gives the new file its final permission bits (a replaced
 // file's, and where allowed its owner; else newMode or 0666 less the umask) and renames it over the
@@ -91,7 +98,8 @@ bool FileOutput_Abandon(FileOutput* out, bool empty);
 // or makes an empty file where nothing is, as an output written the regular way and committed. The
 // path itself is never opened, so this never waits: a device, a FIFO, a name of one of the process's
 // own descriptors and a directory are left alone (true, except false for a directory). False, with
-// the file as it was, for a file this user may not write or any failure.
+// the file as it was, for a file this user may not write, a link that the rule for sticky folders
+// refuses (errno EACCES) or any failure.
 bool File_Empty(const char* path);
 // Whether writing the two paths would write one regular file: once symbolic links are followed, the
 // same existing regular file (device and inode), or the same missing name in the same directory. A
@@ -115,8 +123,15 @@ bool File_WritesInput(const char* output, const char* input);
 void File_CleanUpOnSignals(void);
 // Deletes a regular file this user may write, through a symbolic link the file it points to (the link
 // stays); devices, FIFOs, directories, names of the process's own descriptors and protected files are
-// left alone. True when no regular file is left at the path.
+// left alone. True when no regular file is left at the path; false, with everything as it was, for a
+// link that the rule for sticky folders refuses (errno EACCES).
 bool File_Remove(const char* path);
+// Chooses, for the whole process, whether its outputs may wait on a reader (false, the default: a
+// FIFO's open waits for its reader and a write for room, as cat's do) or never wait (true, for a
+// program with a window): a FIFO or device is then opened without waiting, a FIFO that nobody has
+// open for reading is refused at once, and a write that the reader does not take within a second
+// fails; both fail with EAGAIN, which stands for "no reader ready". Regular files are unaffected.
+void FileOutput_SetNoWait(bool noWait);
 // Test seam: while set, FileOutput_Open calls hook with the path between its look at what stands
 // there and its open of a device or FIFO in place. Null (the default) calls nothing.
 void FileOutput_SetOpenHook(void (*hook)(const char* path));
@@ -185,8 +200,8 @@ void FileInfo_Free(FileInfo* info); // frees the name and nulls it
 // false, or on any failure, which leaves the target as it was.
 bool File_Copy(const char* target, const char* source, bool overwrite);
 // Moves a file or directory; an existing target is replaced only when replace is true, and only when
-// it is a regular file this user may write (through a symbolic link: the file it points to). Across
-// file systems a file is copied and its source removed.
+// it is a regular file this user may write (through a symbolic link that the rule for sticky folders
+// allows: the file it points to). Across file systems a file is copied and its source removed.
 bool File_Move(const char* target, const char* source, bool replace);
 // Renames; false for a null or empty name, a missing source or an existing target.
 bool File_Rename(const char* source, const char* target);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <poll.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -46,6 +47,41 @@ private:
                 close(fd);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+    }
+
+    std::string m_path;
+    std::atomic<bool> m_stop{ false };
+    std::thread m_thread;
+};
+
+// A hang guard for a write onto a FIFO that must not wait for a reader: should the writer still wait
+// after kGiveUpSeconds (far above what a refusal costs), a reader comes and drains the FIFO, so that the
+// test fails on what the writer reports instead of hanging. Stops with the object.
+class FifoReaderAtLast {
+public:
+    explicit FifoReaderAtLast(const std::string& path) : m_path(path), m_thread([this] { Run(); }) {}
+    ~FifoReaderAtLast()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    static constexpr int kGiveUpSeconds = 60;
+
+    void Run()
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kGiveUpSeconds);
+        while (!m_stop && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        int fd = m_stop ? -1 : open(m_path.c_str(), O_RDONLY | O_NONBLOCK);
+        char buf[4096];
+        while (fd >= 0 && !m_stop) {
+            if (read(fd, buf, sizeof buf) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (fd >= 0)
+            close(fd);
     }
 
     std::string m_path;
@@ -411,6 +447,73 @@ TEST_F(FileCommandsTest, AWriteFailureSaysWhy)
         console->ClearLines();
         Run(CMD_EXPORT_PROFILE);
         EXPECT_TRUE(Logged("File[$y" + Abs(c.chosen) + "$<] saved $R$yfailed$<$[: " + c.reason));
+    }
+}
+
+// The editor never waits on an output: a FIFO that nobody reads is refused at once, whatever the
+// command writes, with one console line that names it and says why; one whose reader is there is
+// written.
+TEST_F(FileCommandsTest, AFifoWithoutAReaderIsRefusedAtOnce)
+{
+    OpenDefault();
+    Box(OPT_PORT)->SetValue(true);
+    const struct {
+        int command;
+        const char* chosen; // an existing FIFO: the overwrite question is answered Yes
+        bool reader;        // a reader has the FIFO open and reads everything
+        const char* head;   // what the reader receives first; null: the write is refused
+    } cases[] = {
+        { CMD_EXPORT_PROFILE, "fifo.profile", false, nullptr },
+        { CMD_EXPORT_PROFILE_XML, "fifo.xml", false, nullptr },
+        { CMD_SAVE_TEMPLATE, "fifo.template", false, nullptr },
+        { CMD_EXPORT_PROFILE, "read.profile", true, "QZPR" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        ASSERT_EQ(0, mkfifo(c.chosen, 0644));
+        int fd = c.reader ? open(c.chosen, O_RDONLY | O_NONBLOCK) : -1;
+        std::string received;
+        std::thread reader;
+        if (c.reader) {
+            ASSERT_GE(fd, 0);
+            reader = std::thread([&] {
+                char buf[4096];
+                for (;;) {
+                    struct pollfd ready = { fd, POLLIN, 0 };
+                    poll(&ready, 1, -1); // no end before a writer has come and gone
+                    ssize_t n = read(fd, buf, sizeof buf);
+                    if (n == 0 || (n < 0 && errno != EAGAIN))
+                        break;
+                    if (n > 0)
+                        received.append(buf, static_cast<size_t>(n));
+                }
+            });
+        }
+        {
+            FifoReaderAtLast guard(c.chosen);
+            ModalScript script;
+            script.Answer(wxID_YES);
+            ScriptedChooser chooser;
+            chooser.Choose(c.chosen);
+            console->ClearLines();
+            Run(c.command);
+            EXPECT_EQ(1u, script.seen.size()); // the overwrite question, and no box after it
+        }
+        if (reader.joinable())
+            reader.join();
+        if (fd >= 0)
+            close(fd);
+        std::string name = "File[$y" + Abs(c.chosen) + "$<] saved ";
+        if (c.head == nullptr) {
+            EXPECT_TRUE(Logged(name + "$R$yfailed$<$[: no reader ready"));
+            EXPECT_EQ(1, CountStarting("File["));
+        } else {
+            EXPECT_TRUE(Logged(name + "$yOK$<"));
+            EXPECT_EQ(c.head, received.substr(0, strlen(c.head)));
+        }
+        struct stat st;
+        ASSERT_EQ(0, lstat(c.chosen, &st));
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
     }
 }
 

@@ -634,6 +634,82 @@ TEST_F(BatchRun, OutputsThatAreNoPlainFilesAreKept)
     EXPECT_TRUE(TemporaryFiles().empty());
 }
 
+// A link or FIFO that another user planted in a sticky, world-writable folder (/tmp, here one of the
+// test's own that the superuser owns) is used only where the system's rule for such folders allows,
+// whatever the machine's setting for it: the run refuses it with one line, and the link, the file it
+// points to and the FIFO stay as they were, on the failure paths that empty or remove an older output
+// too. One's own link there works as anywhere.
+TEST_F(BatchRun, LinksAndFifosPlantedInAStickyFolderAreRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to hand files to another user";
+    const uid_t kPlanter = 65534;
+    ASSERT_TRUE(WriteWholeFile("in.cli", "SIP OUTBOUND_PROXY PORT 5070\n"));
+    ASSERT_EQ(0, mkdir("tmp", 0700));
+    ASSERT_EQ(0, chmod("tmp", 01777));
+    ASSERT_EQ(0, symlink("../victim", "tmp/x.lst"));
+    ASSERT_EQ(0, mkfifo("tmp/f.lst", 0666));
+    ASSERT_EQ(0, symlink("../mine", "tmp/mine.lst"));
+    for (const char* planted : { "tmp/x.lst", "tmp/f.lst" })
+        ASSERT_EQ(0, lchown(planted, kPlanter, kPlanter));
+    // A reader at the FIFO: a run that wrote into it would be seen, not left waiting.
+    int reader = open("tmp/f.lst", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const std::string kRefused = ": Permission denied";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string line; // on stderr
+    } cases[] = {
+        { { "-export", "t.template", "-out", "tmp/x.lst" }, 251,
+          "tmp/x.lst: cannot write the output" + kRefused },
+        { { "-export", "t.template", "-out", "tmp/f.lst" }, 251,
+          "tmp/f.lst: cannot write the output" + kRefused },
+        { { "-export", "t.template", "-out", "out.x", "-log", "tmp/x.lst" }, 251,
+          "tmp/x.lst: cannot write the log" + kRefused },
+        { { "-export", "t.template", "-out", "out.x", "-log", "tmp/f.lst" }, 251,
+          "tmp/f.lst: cannot write the log" + kRefused },
+        { { "-cli2profile", "t.template", "in.cli", "-out", "tmp/x.lst" }, 253,
+          "tmp/x.lst: cannot write the profile" + kRefused },
+        { { "-cli2profile", "t.template", "in.cli", "-out", "tmp/f.lst" }, 253,
+          "tmp/f.lst: cannot write the profile" + kRefused },
+        // Failed runs that remove or empty the older output leave the planted link's file alone.
+        { { "-cli2profile", "t.template", "missing.cli", "-out", "tmp/x.lst" }, 253,
+          "missing.cli: cannot read the CLI file: not found" },
+        { { "-export", "missing.template", "-out", "tmp/x.lst" }, 254,
+          "missing.template: cannot load the template: not found" },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteWholeFile("victim", "precious\n"));
+        ASSERT_TRUE(WriteWholeFile("out.x", "older output\n"));
+        RunOptions opt;
+        opt.stderrFile = "err.txt";
+        EXPECT_EQ(c.status, Quillmere(c.args, opt)) << Joined(c.args);
+        EXPECT_EQ("quillmere: " + c.line + "\n", ReadWholeFile("err.txt")) << Joined(c.args);
+        EXPECT_EQ("precious\n", ReadWholeFile("victim")) << Joined(c.args);
+        EXPECT_EQ("older output\n", ReadWholeFile("out.x")) << Joined(c.args);
+        char byte;
+        EXPECT_GE(0, read(reader, &byte, 1)) << Joined(c.args) << ": the FIFO was written";
+        for (const char* planted : { "tmp/x.lst", "tmp/f.lst" }) {
+            struct stat st;
+            ASSERT_EQ(0, lstat(planted, &st));
+            EXPECT_EQ(kPlanter, st.st_uid) << planted;
+            EXPECT_TRUE(planted[4] == 'x' ? S_ISLNK(st.st_mode) : S_ISFIFO(st.st_mode)) << planted;
+        }
+        EXPECT_TRUE(TemporaryFiles().empty()) << Joined(c.args);
+    }
+    close(reader);
+    ASSERT_EQ(0, chdir("tmp"));
+    EXPECT_TRUE(TemporaryFiles().empty());
+    ASSERT_EQ(0, chdir(".."));
+
+    // One's own link in the folder is followed as anywhere.
+    ASSERT_EQ(0, Quillmere({ "-export", "t.template", "-out", "plain.lst" }));
+    EXPECT_EQ(0, Quillmere({ "-export", "t.template", "-out", "tmp/mine.lst" }));
+    EXPECT_TRUE(IsLink("tmp/mine.lst"));
+    EXPECT_EQ(ReadWholeFile("plain.lst"), ReadWholeFile("mine"));
+}
+
 TEST_F(BatchRun, DefaultOutputNamesAndOptionBinding)
 {
     // Without -out each conversion writes next to its input.

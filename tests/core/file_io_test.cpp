@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <set>
 #include <string>
 #include <thread>
@@ -32,11 +33,11 @@ std::string Pattern(size_t n)
     return s;
 }
 
-// The names in the working directory other than "." and "..".
-std::set<std::string> Entries()
+// The names in the directory (the working directory by default) other than "." and "..".
+std::set<std::string> Entries(const char* dir = ".")
 {
     std::set<std::string> names;
-    DIR* d = opendir(".");
+    DIR* d = opendir(dir);
     while (struct dirent* e = readdir(d))
         if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
             names.insert(e->d_name);
@@ -963,4 +964,247 @@ TEST_F(FileIo, DescriptorNamesReachOnlyWhatTheProcessWasStartedWith)
         return failed.empty() ? 0 : 1;
     });
     EXPECT_EQ(0, status) << ReadWholeFile("failed");
+}
+
+namespace {
+
+// Other users: the owner of a shared sticky folder, and a user who plants links and FIFOs.
+const uid_t kFolderOwner = 65533;
+const uid_t kPlanter = 65534;
+
+// Makes a folder with the mode (sticky bit included) and owner, as the superuser can.
+bool MakeFolder(const char* path, mode_t mode, uid_t owner)
+{
+    return mkdir(path, 0700) == 0 && chown(path, owner, owner) == 0 && chmod(path, mode) == 0;
+}
+
+// Reads what a FIFO's reader descriptor holds now, without waiting.
+std::string Drain(int fd)
+{
+    std::string got;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        got.append(buf, (size_t)n);
+    return got;
+}
+
+// A reader of the FIFO, opened without waiting; -1 when it cannot be opened.
+int OpenReader(const char* fifo)
+{
+    return open(fifo, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+} // namespace
+
+// A symbolic link or FIFO in a sticky, world-writable folder (/tmp) is used only as the system's rule
+// for such folders allows, whatever the machine's setting for that rule: when its owner is this
+// process's effective user or the folder's owner. Otherwise an output through it, emptying it and
+// removing it are refused, and the link, its file and the FIFO stay as they were. The superuser makes
+// the folders and hands them and their entries to other users.
+TEST_F(FileIo, LinksAndFifosInStickyFoldersKeepTheSystemsRule)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to hand files to other users";
+    const uid_t self = geteuid();
+    ASSERT_TRUE(MakeFolder("tmp", 01777, self));               // as /tmp is: the superuser's
+    ASSERT_TRUE(MakeFolder("shared", 01777, kFolderOwner));    // another user's sticky folder
+    ASSERT_TRUE(MakeFolder("open", 0777, kFolderOwner));       // world-writable, not sticky
+    ASSERT_TRUE(MakeFolder("team", 01775, kFolderOwner));      // sticky, not world-writable
+    ASSERT_EQ(0, mkdir("real", 0755));
+    enum Op { OPEN, EMPTY, REMOVE };
+    struct Case {
+        const char* entry;  // made in the folder its name gives, owned by owner
+        bool fifo;          // a FIFO; else a link to "target"
+        uid_t owner;
+        const char* path;   // what the operations are given
+        bool allowed;
+    } cases[] = {
+        {"tmp/x", false, kPlanter, "tmp/x", false},          // another user's link in /tmp
+        {"tmp/x", false, self, "tmp/x", true},               // one's own
+        {"shared/x", false, kPlanter, "shared/x", false},
+        {"shared/x", false, kFolderOwner, "shared/x", true}, // the folder's owner's
+        {"shared/x", false, self, "shared/x", true},
+        {"open/x", false, kPlanter, "open/x", true},         // the rule guards sticky folders only
+        {"team/x", false, kPlanter, "team/x", true},         // and world-writable ones only
+        {"shared/x", false, kPlanter, "hop", false},         // refused at the second link of a chain
+        {"shared/d", false, kPlanter, "shared/d/target", false}, // a link as a folder of the path
+        {"tmp/x", false, kPlanter, "/proc/self/cwd/tmp/x", false}, // reached through links of /proc
+        {"tmp/x", true, kPlanter, "tmp/x", false},
+        {"tmp/x", true, self, "tmp/x", true},
+        {"shared/x", true, kPlanter, "shared/x", false},
+        {"shared/x", true, kFolderOwner, "shared/x", true},
+        {"shared/x", true, self, "shared/x", true},
+        {"open/x", true, kPlanter, "open/x", true},
+        {"team/x", true, kPlanter, "team/x", true},
+    };
+    for (const Case& c : cases) {
+        for (Op op : {OPEN, EMPTY, REMOVE}) {
+            SCOPED_TRACE(std::string(c.path) + (c.fifo ? " (FIFO " : " (link ") + std::to_string(c.owner) +
+                         ") " + (op == OPEN ? "open" : op == EMPTY ? "empty" : "remove"));
+            ASSERT_TRUE(WriteWholeFile("target", "older"));
+            ASSERT_TRUE(WriteWholeFile("real/target", "older"));
+            unlink("hop");
+            ASSERT_EQ(0, symlink("shared/x", "hop"));               // the first link: ours, ordinary folder
+            bool folderLink = strcmp(c.entry, "shared/d") == 0;
+            const char* linkTo = folderLink ? "../real" : "../target";
+            ASSERT_EQ(0, c.fifo ? mkfifo(c.entry, 0666) : symlink(linkTo, c.entry));
+            ASSERT_EQ(0, lchown(c.entry, c.owner, c.owner));
+            const char* receiver = folderLink ? "real/target" : "target";
+            int reader = c.fifo ? OpenReader(c.entry) : -1;
+            errno = 0;
+            bool answer = op == OPEN ? File_Write(c.path, "new", 3) : op == EMPTY ? File_Empty(c.path)
+                                                                                   : File_Remove(c.path);
+            int error = errno;
+            if (c.fifo) {
+                // Emptying and removing never open a FIFO; an output writes it only where allowed.
+                bool writes = op == OPEN && c.allowed;
+                EXPECT_EQ(op != OPEN || c.allowed, answer);
+                EXPECT_EQ(writes ? "new" : "", Drain(reader));
+                if (op == OPEN && !c.allowed) {
+                    EXPECT_EQ(EACCES, error);
+                }
+                close(reader);
+            } else if (c.allowed) {
+                EXPECT_TRUE(answer);
+                EXPECT_EQ(op == OPEN ? "new" : "", ReadWholeFile(receiver));
+                EXPECT_EQ(op != REMOVE, File_Exists(receiver));
+            } else {
+                EXPECT_FALSE(answer);
+                EXPECT_EQ(EACCES, error);
+                EXPECT_EQ("older", ReadWholeFile(receiver));
+            }
+            struct stat st;
+            ASSERT_EQ(0, lstat(c.entry, &st));
+            EXPECT_EQ(c.fifo, S_ISFIFO(st.st_mode));
+            EXPECT_EQ(c.owner, st.st_uid);
+            std::set<std::string> names = {"hop", "open", "real", "shared", "target", "team", "tmp"};
+            if (op == REMOVE && c.allowed && !c.fifo)
+                names.erase("target");
+            EXPECT_EQ(names, Entries());
+            EXPECT_EQ(std::set<std::string>{"target"}, Entries("real"));
+            ASSERT_EQ(0, unlink(c.entry));
+            for (const char* folder : {"tmp", "shared", "open", "team"})
+                EXPECT_TRUE(Entries(folder).empty()) << folder; // no temporary file left anywhere
+        }
+    }
+}
+
+namespace {
+
+int s_plantedReader = -1;
+
+// Puts another user's FIFO, with a reader waiting at its other end, where the output's FIFO stood.
+void SwapForPlantedFifo(const char* path)
+{
+    unlink(path);
+    if (mkfifo(path, 0666) == 0 && chown(path, kPlanter, kPlanter) == 0)
+        s_plantedReader = OpenReader(path);
+}
+
+} // namespace
+
+// What the open finds counts, not what the look before it found: another user's FIFO put in place of
+// one's own between the two is not written.
+TEST_F(FileIo, AFifoPlantedAfterTheLookIsNotWritten)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to hand files to other users";
+    ASSERT_TRUE(MakeFolder("tmp", 01777, geteuid()));
+    ASSERT_EQ(0, mkfifo("tmp/out", 0600));
+    FileOutput_SetOpenHook(SwapForPlantedFifo);
+    FileOutput out;
+    bool opened = FileOutput_Open(&out, "tmp/out");
+    FileOutput_SetOpenHook(nullptr);
+    ASSERT_GE(s_plantedReader, 0);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(EACCES, out.error);
+    EXPECT_EQ("", Drain(s_plantedReader));
+    close(s_plantedReader);
+    s_plantedReader = -1;
+}
+
+namespace {
+
+// Makes the process's outputs never wait while it lives.
+class OutputsNeverWait {
+public:
+    OutputsNeverWait() { FileOutput_SetNoWait(true); }
+    ~OutputsNeverWait() { FileOutput_SetNoWait(false); }
+    OutputsNeverWait(const OutputsNeverWait&) = delete;
+    OutputsNeverWait& operator=(const OutputsNeverWait&) = delete;
+};
+
+// Reads a FIFO's reader descriptor (opened without waiting, before any writer came) until its writer
+// has come and gone.
+std::string ReadToTheEnd(int fd)
+{
+    std::string got;
+    char buf[4096];
+    for (;;) {
+        struct pollfd ready = {fd, POLLIN, 0};
+        if (poll(&ready, 1, -1) < 0 && errno != EINTR)
+            return got;
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+            return got;
+        if (n > 0)
+            got.append(buf, (size_t)n);
+    }
+}
+
+// Far above what any of the runs below costs; it only ends a run that waits for ever.
+const double kHangSeconds = 60;
+
+} // namespace
+
+// Outputs that never wait (the editor's) refuse a FIFO that nobody reads at once, and give up a write
+// that a reader stops taking, both with EAGAIN; a FIFO whose reader takes everything, and a device,
+// are written whole. Each run goes in a child process, so that one that waits fails by its deadline.
+TEST_F(FileIo, OutputsThatNeverWaitRefuseAFifoWithoutAReader)
+{
+    OutputsNeverWait noWait;
+    ASSERT_EQ(0, mkfifo("pipe", 0600));
+    const std::string data = Pattern(300000); // more than a pipe holds
+    struct Case {
+        const char* name;
+        const char* path;
+        const char* reader; // "none", "idle": open but never reading, "all": reads everything
+        bool written;
+    } cases[] = {
+        {"a FIFO without a reader", "pipe", "none", false},
+        {"a FIFO whose reader takes nothing", "pipe", "idle", false},
+        {"a FIFO whose reader takes everything", "pipe", "all", true},
+        {"a device", "/dev/null", "none", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int status = RunInChildWithin(kHangSeconds, [&] {
+            bool all = strcmp(c.reader, "all") == 0;
+            int fd = strcmp(c.reader, "none") != 0 ? OpenReader(c.path) : -1;
+            std::string received;
+            std::thread reader;
+            if (all)
+                reader = std::thread([&] { received = ReadToTheEnd(fd); });
+            errno = 0;
+            bool written = File_Write(c.path, data.data(), (int)data.size());
+            int error = errno;
+            if (reader.joinable())
+                reader.join();
+            if (fd >= 0)
+                close(fd);
+            if (written != c.written)
+                return 1;
+            if (!written && error != EAGAIN)
+                return 2;
+            if (all && received != data)
+                return 3;
+            return 0;
+        });
+        EXPECT_EQ(0, status) << "1: wrong answer, 2: not EAGAIN, 3: not received whole, -1: waited";
+    }
+    struct stat st;
+    ASSERT_EQ(0, lstat("pipe", &st));
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(std::set<std::string>{"pipe"}, Entries());
 }
