@@ -32,6 +32,15 @@ class MainFrameTest : public EditorTest {
 protected:
     static C_VantrelFrame* Open() { return new C_VantrelFrame(nullptr, "Quillmere", 800, 600); }
     static void Close() { delete g_mainFrame; }
+
+    // Waits until the display has shown the window (at the size it was made with).
+    static void WaitShown(wxFrame* frame) { Gui_WaitFor([frame] { return frame->IsShown(); }, "the window shown"); }
+    // Waits until the display has given the window this size.
+    static void WaitForSize(wxFrame* frame, const wxSize& size)
+    {
+        Gui_WaitFor([frame, size] { return frame->GetSize() == size; },
+                    "the window at " + std::to_string(size.x) + " x " + std::to_string(size.y));
+    }
 };
 
 struct MenuRow {
@@ -78,7 +87,7 @@ void ExpectMenu(wxMenuBar* bar, int index, const char* title, const std::vector<
 TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
 {
     C_VantrelFrame* frame = Open();
-    Gui_ProcessEvents();
+    WaitShown(frame);
 
     EXPECT_EQ("Quillmere", frame->GetTitle());
     EXPECT_TRUE(frame->IsShown());
@@ -167,12 +176,12 @@ TEST_F(MainFrameTest, ConstructionBuildsTheWindow)
 TEST_F(MainFrameTest, AWindowMadeVerySmallKeepsItsMinimumSize)
 {
     C_VantrelFrame* frame = Open();
-    Gui_ProcessEvents();
+    WaitShown(frame);
     wxSplitterWindow* splitter = wxDynamicCast(frame->m_notebook->GetParent(), wxSplitterWindow);
     ASSERT_NE(nullptr, splitter);
     ASSERT_NE(nullptr, frame->GetToolBar());
     frame->SetSize(150, 120);
-    Gui_ProcessEvents();
+    WaitForSize(frame, frame->GetMinSize());
     EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
     EXPECT_GE(frame->GetSize().GetWidth(), frame->GetToolBar()->GetBestSize().GetWidth());
     EXPECT_EQ(wxRect(frame->GetClientSize()), splitter->GetRect());
@@ -181,7 +190,7 @@ TEST_F(MainFrameTest, AWindowMadeVerySmallKeepsItsMinimumSize)
     EXPECT_GE(frame->m_console->GetSize().GetHeight(), MAIN_MIN_ROWS * frame->m_console->GetDefaultRowSize());
     EXPECT_TRUE(frame->GetStatusBar()->IsShown());
     frame->SetSize(800, 600);
-    Gui_ProcessEvents();
+    WaitForSize(frame, wxSize(800, 600));
     EXPECT_GE(splitter->GetSashPosition(), MAIN_PANE_MIN_SIZE);
     EXPECT_GE(frame->m_notebook->GetSize().GetWidth(), MAIN_PANE_MIN_SIZE - splitter->GetSashSize());
     EXPECT_GE(frame->m_console->GetSize().GetWidth(), MAIN_PANE_MIN_SIZE - splitter->GetSashSize());
@@ -194,19 +203,21 @@ TEST_F(MainFrameTest, AWindowMadeVerySmallKeepsItsMinimumSize)
 TEST_F(MainFrameTest, PanesKeepTheirLeastSizeInAWindowMadeSmallerStill)
 {
     C_VantrelFrame* frame = Open();
-    Gui_ProcessEvents();
+    WaitShown(frame);
     wxSplitterWindow* splitter = wxDynamicCast(frame->m_notebook->GetParent(), wxSplitterWindow);
     ASSERT_NE(nullptr, splitter);
     wxSize least = frame->WindowToClientSize(frame->GetMinSize());
     frame->SetMinSize(wxDefaultSize); // what a display without a window manager does
     frame->SetSize(150, 120);
-    Gui_ProcessEvents();
+    // The display gives the least size the toolkit lays out, whatever that is on this desktop.
+    Gui_WaitFor([&] { return frame->GetClientSize().GetWidth() < least.GetWidth(); },
+                "the window narrower than its panes");
     ASSERT_LT(frame->GetClientSize().GetWidth(), least.GetWidth());
     EXPECT_EQ(least, splitter->GetSize());
     EXPECT_GE(frame->m_notebook->GetSize().GetWidth(), MAIN_PANE_MIN_SIZE - splitter->GetSashSize());
     EXPECT_GE(frame->m_console->GetSize().GetHeight(), MAIN_MIN_ROWS * frame->m_console->GetDefaultRowSize());
     frame->SetSize(800, 600);
-    Gui_ProcessEvents();
+    WaitForSize(frame, wxSize(800, 600));
     EXPECT_EQ(wxRect(frame->GetClientSize()), splitter->GetRect());
     Close();
 }
@@ -217,7 +228,7 @@ TEST_F(MainFrameTest, PanesKeepTheirLeastSizeInAWindowMadeSmallerStill)
 TEST_F(MainFrameTest, TheDividerGoesBackWhereItWasAfterTheWindowWasSqueezed)
 {
     C_VantrelFrame* frame = Open();
-    Gui_ProcessEvents();
+    WaitShown(frame);
     wxSplitterWindow* splitter = frame->m_splitter;
     ASSERT_EQ(MAIN_SASH_POSITION, splitter->GetSashPosition());
     frame->SetMinSize(wxDefaultSize); // a tile's size counts for more than the window's minimum
@@ -241,9 +252,10 @@ TEST_F(MainFrameTest, TheDividerGoesBackWhereItWasAfterTheWindowWasSqueezed)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.why);
-        frame->SetSize(step.width, step.height);
-        Gui_ProcessEvents();
-        ASSERT_EQ(wxSize(step.width, step.height), frame->GetSize());
+        const wxSize size(step.width, step.height);
+        frame->SetSize(size);
+        WaitForSize(frame, size);
+        ASSERT_EQ(size, frame->GetSize());
         if (step.drag != 0) {
             splitter->SetSashPosition(step.drag); // where a drag of the divider leaves it
             Gui_ProcessEvents();

@@ -27,7 +27,10 @@ protected:
     {
         EditorTest::SetUp();
         m_frame = new C_VantrelFrame(nullptr, "Quillmere", 800, 600);
-        Gui_ProcessEvents(); // the window gets its size and layout first
+        // The window as the operator finds it: shown by the display at its size and layout, and holding
+        // the keyboard focus, so that a control's focus events come as soon as it is given the focus.
+        Gui_WaitFor([this] { return m_frame->IsShown() && m_frame->IsActive(); },
+                    "the editor's window shown and active");
         ShowList_Free();
     }
     void TearDown() override

@@ -74,6 +74,7 @@ TEST_F(SettingDirDialogTest, FieldsShowTheStoredSettingsAndOnlyTheProfileRow)
     LoadSettings(kStored);
     DirDlgOutcome outcome = Run([](C_VantrelDirDialog* d) {
         EXPECT_EQ("Setting Directory", d->GetTitle());
+        Gui_WaitFor([d] { return d->GetSize() == wxSize(420, 150); }, "the dialog shown at 420 x 150");
         EXPECT_EQ(wxSize(420, 150), d->GetSize());
         EXPECT_EQ("/srv/tftp", d->m_tftpDirText->GetValue());
         EXPECT_EQ("/srv/profiles", d->m_profileDirText->GetValue());

@@ -64,8 +64,15 @@ TEST_F(BitmapWindowsTest, UnknownImageIsNeitherMeasuredNorDrawn)
     EXPECT_TRUE(panel->SetBitmap("no such image")); // the object exists; it draws nothing
     wxImage out = Gui_RenderToImage(50, 40, [&](wxDC& dc) { panel->Draw(dc, wxSize(50, 40)); });
     EXPECT_EQ(*wxWHITE, Gui_PixelAt(out, 25, 20));
-    panel->Update(); // a real paint: a wx assert would fail the test
-    Gui_ProcessEvents();
+    // A real paint: a wx assert would fail the test.
+    int paints = 0;
+    panel->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        paints++;
+        event.Skip();
+    });
+    frame->Show();
+    Gui_WaitFor([&paints] { return paints > 0; }, "the panel painted");
+    EXPECT_GT(paints, 0);
 }
 
 TEST_F(BitmapWindowsTest, LogKeepsTheNewestLinesWithTheInsertionPointAtTheEnd)
@@ -112,6 +119,7 @@ TEST_F(BitmapWindowsTest, SplashClientAreaIsTheImage)
     EXPECT_TRUE(splash->MinTimeElapsed()); // never shown
     EXPECT_TRUE(splash->ShowSplash(kImageName, 0));
     EXPECT_TRUE(splash->IsShown());
+    Gui_WaitFor([splash] { return splash->GetClientSize() == wxSize(64, 48); }, "the splash shown at 64 x 48");
     EXPECT_EQ(wxSize(64, 48), splash->GetClientSize());
     EXPECT_TRUE(splash->HasFlag(wxSTAY_ON_TOP));
 }

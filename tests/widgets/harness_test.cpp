@@ -1,5 +1,6 @@
-// The GUI harness itself: asserts, unexpected boxes and dialogs fail the test instead of waiting, and a
-// script answers and records boxes, drives dialogs and answers choosers.
+// The GUI harness itself: asserts, unexpected boxes and dialogs fail the test instead of waiting, a
+// script answers and records boxes, drives dialogs and answers choosers, and the wait for the display
+// ends once the display has answered.
 #include <gtest/gtest-spi.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -11,6 +12,8 @@
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 
 using HarnessTest = GuiTest;
 
@@ -152,4 +155,44 @@ TEST_F(HarnessTest, RenderToImageReadsPixels)
     });
     EXPECT_EQ(*wxWHITE, Gui_PixelAt(image, 4, 5));
     EXPECT_EQ(wxColour(255, 0, 0), Gui_PixelAt(image, 15, 5));
+}
+
+// The wait runs the event loop until the condition holds: here a call queued for later.
+TEST_F(HarnessTest, WaitRunsTheEventLoopUntilTheConditionHolds)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "waited");
+    bool called = false;
+    frame->CallAfter([&called] { called = true; });
+    EXPECT_TRUE(Gui_WaitFor([&called] { return called; }, "the queued call"));
+    EXPECT_TRUE(called);
+}
+
+// A condition that never holds fails the test when the deadline passes, naming what was awaited.
+TEST_F(HarnessTest, WaitFailsNamingWhatItAwaitedAtTheDeadline)
+{
+    bool answered = true;
+    EXPECT_NONFATAL_FAILURE(answered = Gui_WaitFor([] { return false; }, "a state that never comes", 50),
+                            "for a state that never comes");
+    EXPECT_FALSE(answered);
+}
+
+// The size wx reports for a window comes at once, before the display has it; the display may then give
+// another. A window too narrow for its menu bar gets the bar's width from the toolkit: the wait ends only
+// once that answer is in, and none is left on its way to change the size after it.
+TEST_F(HarnessTest, WaitEndsOnlyOnceTheDisplayHasAnswered)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "sized", wxDefaultPosition, wxSize(600, 200));
+    wxMenuBar* bar = new wxMenuBar();
+    for (const char* title : { "A rather long first menu title", "A second menu title just as long" })
+        bar->Append(new wxMenu(), title);
+    frame->SetMenuBar(bar);
+    frame->Show();
+    ASSERT_TRUE(Gui_WaitFor([frame] { return frame->IsShown(); }, "the window shown"));
+    frame->SetSize(60, 200);
+    EXPECT_EQ(wxSize(60, 200), frame->GetSize()); // wx's own idea, before the display answers
+    ASSERT_TRUE(Gui_WaitFor([] { return true; }, "the display's answer to 60 x 200"));
+    wxSize given = frame->GetSize();
+    EXPECT_GT(given.x, 60);
+    ASSERT_TRUE(Gui_WaitFor([] { return true; }, "the display's answers once more"));
+    EXPECT_EQ(given, frame->GetSize());
 }

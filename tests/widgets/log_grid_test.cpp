@@ -266,13 +266,15 @@ TEST_F(LogGridTest, ShownConsoleFitsItsRowsAtTheFirstPaint)
     });
     Lines(1, 50);
     frame->Show();
-    Settle();
+    Gui_WaitFor([&paints] { return paints > 0; }, "the console's first paint");
     ASSERT_GT(paints, 0);
     // The flag is down after the first paint, so the refresh that the new row height asks for leaves the
     // height alone: no paint after it resizes the rows again.
     EXPECT_FALSE(table->m_fontChanged);
     int fitted = grid->GetDefaultRowSize();
+    int painted = paints;
     grid->Refresh();
+    Gui_WaitFor([&] { return paints > painted; }, "the console painted again");
     Settle();
     EXPECT_EQ(fitted, grid->GetDefaultRowSize());
     // A full console drops a row for every new one; it paints only when the event loop runs, never once
@@ -288,6 +290,7 @@ TEST_F(LogGridTest, ShownConsoleFitsItsRowsAtTheFirstPaint)
     // one of the height alone too.
     for (wxSize size : {wxSize(500, 420), wxSize(500, 200)}) {
         frame->SetSize(size);
+        Gui_WaitFor([&] { return frame->GetSize() == size; }, "the window at its new size");
         Settle();
         EXPECT_EQ(grid->GetClientSize(), grid->GetGridWindow()->GetSize()) << size.x << "x" << size.y;
     }

@@ -61,6 +61,12 @@ protected:
         frame->GetCalendar()->GetEventHandler()->ProcessEvent(event);
     }
 
+    // Waits until the display has shown the window.
+    void WaitShown()
+    {
+        Gui_WaitFor([this] { return frame->IsShown(); }, "the transfer log shown");
+    }
+
     void Click(int id)
     {
         wxWindow* button = frame->FindWindow(id);
@@ -166,9 +172,10 @@ TEST_F(TftpLogFrameTest, CloseAndExitOnlyHideTheWindow)
     OpenWithoutToday(logDir);
     PickDay(5, wxDateTime::Mar, 2026);
     ASSERT_EQ(4, Rows());
+    // The display shows the window before it is closed: a map notice of the showing that GTK delivers
+    // after the close would mark the hidden frame shown again (only the flag; the window stays unmapped).
+    WaitShown();
 
-    // The window is checked right after the close: a map notice of the showing that GTK delivers
-    // later marks a hidden frame shown again (only the flag; the window stays unmapped).
     EXPECT_TRUE(frame->Close(false));
     EXPECT_FALSE(frame->IsShown());
     Gui_ProcessEvents();
@@ -180,6 +187,7 @@ TEST_F(TftpLogFrameTest, CloseAndExitOnlyHideTheWindow)
 
     // Shown again, a day change fills it again; Exit hides it the same way.
     frame->Show();
+    WaitShown();
     PickDay(5, wxDateTime::Mar, 2026);
     EXPECT_EQ(4, frame->GetLogData()->entries.Count());
     Click(TFTPLOG_ID_EXIT);

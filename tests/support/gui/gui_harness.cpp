@@ -1,6 +1,8 @@
 #include "support/gui/gui_harness.h"
 
+#include <chrono>
 #include <deque>
+#include <gtk/gtk.h>
 #include <map>
 #include <memory>
 #include <wx/app.h>
@@ -14,6 +16,7 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include "core/wx_text.h"
 
@@ -213,6 +216,62 @@ void Gui_ProcessEvents()
         wxTheApp->Yield(true);
         wxTheApp->ProcessIdle();
     }
+}
+
+namespace {
+
+// Every shown top-level window is mapped on the display, and the toolkit has laid out the size the display
+// last gave it, and wx reports that size: no answer of the display to an earlier request is still on its
+// way to the window. (A size wx was just asked for is reported at once, before the display has it.)
+bool DisplayHasAnswered()
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        wxTopLevelWindow* top = wxDynamicCast(window, wxTopLevelWindow);
+        if (top == nullptr || !top->IsShown())
+            continue;
+        GtkWidget* widget = top->GetHandle();
+        GdkWindow* shown = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
+        if (shown == nullptr || (gdk_window_get_state(shown) & GDK_WINDOW_STATE_WITHDRAWN) != 0)
+            return false;
+        int width = gtk_widget_get_allocated_width(widget);
+        int height = gtk_widget_get_allocated_height(widget);
+        if (gdk_window_get_width(shown) != width || gdk_window_get_height(shown) != height)
+            return false;
+        // wx counts a window manager's frame in, which the toolkit leaves out.
+        wxSize frame(top->m_decorSize.left + top->m_decorSize.right, top->m_decorSize.top + top->m_decorSize.bottom);
+        if (top->GetSize() != wxSize(width, height) + frame)
+            return false;
+    }
+    return true;
+}
+
+// One pass of the event loop that also takes in every answer to what was sent to the display.
+void RunEventsAndDisplay()
+{
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessIdle();
+    gdk_display_sync(gdk_display_get_default()); // the display has answered everything sent so far
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessPendingEvents();
+}
+
+} // namespace
+
+bool Gui_WaitFor(const std::function<bool()>& done, const std::string& what, int deadlineMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+    for (;;) {
+        RunEventsAndDisplay();
+        if (DisplayHasAnswered() && done())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        wxMilliSleep(5); // the toolkit sends its queued requests on its frame clock's timer
+    }
+    ADD_FAILURE() << "waited " << deadlineMs / 1000.0 << " s for " << what
+                  << (DisplayHasAnswered() ? "" : " (the display had not answered every request of the shown windows)");
+    return false;
 }
 
 wxImage Gui_RenderToImage(int width, int height, const std::function<void(wxDC&)>& draw, const wxColour& background)

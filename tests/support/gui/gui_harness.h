@@ -76,8 +76,24 @@ private:
 
 // Queues a click of the button with this id in the window (processed by the running event loop).
 void Gui_QueueButton(wxWindow* window, int id);
-// Runs the pending events and idle handlers once (deferred deletes and CallAfter included).
+// Runs the pending events and idle handlers once (deferred deletes and CallAfter included). Enough for
+// what the program does at once; what the display does (a size, a window shown, focus) takes its own
+// time, and a test waits for it with Gui_WaitFor.
 void Gui_ProcessEvents();
+
+// Long enough for any display on any machine the tests run on, the sanitizer build on a busy one too;
+// it only stops a test that would otherwise hang.
+enum { GUI_WAIT_DEADLINE_MS = 30000 };
+
+// Runs the event loop until `done` answers true at a moment when the display has answered every
+// request made of the shown top-level windows: each is mapped, and the size the display gave it is the
+// one the toolkit has laid out and the one wx reports. Each pass runs the pending events and idle
+// handlers, sends what the toolkit has queued for the display, takes in the display's answers, and
+// sleeps a few milliseconds. For what the display does after the program asked (SetSize, Show, Raise,
+// SetFocus ...): the test then checks the state with its own assertions. Answers false, and fails the
+// test naming `what` ("the window at 300 x 300"), when `deadlineMs` passes first.
+bool Gui_WaitFor(const std::function<bool()>& done, const std::string& what,
+                 int deadlineMs = GUI_WAIT_DEADLINE_MS);
 
 // Pixels: draws into a w x h memory bitmap cleared to `background` and answers it as an image.
 wxImage Gui_RenderToImage(int width, int height, const std::function<void(wxDC&)>& draw,
