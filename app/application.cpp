@@ -7,11 +7,40 @@
 #include "core/ptr_array.h"
 #include "net/net_system.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <glib-unix.h>
+#include <unistd.h>
 #include <wx/log.h>
 
 C_VantrelApp* g_app = nullptr;
+
+// Runs in the main loop (or the loop of an open box) once one of the ending signals has come.
+static gboolean EndOnSignal(gpointer data)
+{
+    int sig = GPOINTER_TO_INT(data);
+    // Once the window is gone its destruction has written the settings already.
+    if (g_mainFrame != nullptr)
+        g_mainFrame->SaveSettings();
+    fflush(nullptr);
+    // The windows are not closed: an open box or chooser would hold their close up, and the close of
+    // the main window asks about an edited document.
+    _exit(128 + sig);
+    return G_SOURCE_REMOVE;
+}
+
+void App_EndOnSignals()
+{
+    for (int sig : { SIGTERM, SIGINT, SIGHUP }) {
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
+            continue;
+        // Ahead of the display's events: a display that goes away with the session ends the toolkit.
+        g_unix_signal_add_full(G_PRIORITY_HIGH, sig, EndOnSignal, GINT_TO_POINTER(sig), nullptr);
+    }
+    signal(SIGXFSZ, SIG_IGN);
+}
 
 C_VantrelApp::~C_VantrelApp() = default;
 

@@ -57,6 +57,9 @@ public:
     // No document, an untitled name, the console sink's settings; makes this window g_mainFrame and the
     // console target.
     void Init();
+    // Writes the settings file, as the window's destruction does; a file that cannot be written is told
+    // in one line on stderr.
+    void SaveSettings();
     // Hands one finished line to the console view; nothing while there is none.
     void OutputLine(const char* line) override;
     // The status line, whose texts are painted with the rest of the window.
