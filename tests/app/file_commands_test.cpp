@@ -150,6 +150,22 @@ TEST_F(FileCommandsTest, AProfileOpensOnTopOfTheDefaultTemplate)
     EXPECT_EQ(m_dir->path(), chooser.requests[0].defaultDir);
 }
 
+// Every file an open loads is named on the console by its full path: the profile the chooser answered
+// and the default template it is shown on.
+TEST_F(FileCommandsTest, AProfileOpenNamesEveryFileLoadedByItsFullPath)
+{
+    WriteProfile("p.profile");
+    {
+        ScriptedChooser chooser;
+        chooser.Choose("p.profile");
+        Run(CMD_OPEN_TEMPLATE);
+    }
+    ASSERT_TRUE(m_frame->m_loaded);
+    EXPECT_TRUE(Logged("File[$y" + Abs("p.profile") + "$<] loaded")) << ::testing::PrintToString(console->lines);
+    EXPECT_TRUE(Logged("File[$y" + Abs(DEFAULT_TEMPLATE_FILE) + "$<] loaded"));
+    EXPECT_EQ(2, CountStarting("File["));
+}
+
 // The name that loaded is the one remembered: Save Template proposes the profile, and accepting it writes
 // the profile, not a template named after the name typed.
 TEST_F(FileCommandsTest, ANameWithoutExtensionOpensItsProfileAndKeepsItsName)
@@ -158,7 +174,7 @@ TEST_F(FileCommandsTest, ANameWithoutExtensionOpensItsProfileAndKeepsItsName)
     EXPECT_TRUE(m_frame->OpenTemplate("cfg", true));
     EXPECT_EQ("cfg.profile", m_frame->m_fileName);
     EXPECT_EQ("proxy.example", Value(OPT_PROXY));
-    EXPECT_TRUE(Logged("File[$ycfg.profile$<] loaded"));
+    EXPECT_TRUE(Logged("File[$y" + Abs("cfg.profile") + "$<] loaded"));
     Text(OPT_PORT)->SetValue("5075");
     ModalScript script; // the open file itself: no overwrite question
     ScriptedChooser chooser;
