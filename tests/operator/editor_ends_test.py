@@ -9,6 +9,8 @@ own and ends it as a desktop and a shell do:
   and left the template's file as it was;
 - started with SIGINT ignored, as a shell starts a background job: SIGINT must stay ignored and the
   editor keep running, until SIGTERM ends it;
+- on xvfb-run's virtual display, as `make run` starts it without a desktop, with Ctrl-C reaching the
+  editor and the display's server at once: the editor must still write its settings and end with 130;
 - under a file-size limit of 0 (`ulimit -f 0`), closed by its window's close button and by SIGTERM: the
   editor must end as it would without the limit, say in one line on its error output that the settings
   could not be written, and leave no temporary file behind.
@@ -188,6 +190,58 @@ def sigint_ignored_at_start(args, display, work):
     expect_settings(work, what)
 
 
+def ctrl_c_without_a_desktop(args, work):
+    """`make run` on a machine without a desktop: the editor on xvfb-run's virtual X server, in one
+    process group with it, where a terminal's Ctrl-C reaches both. The server goes away at once; the
+    editor must still write its settings and end with 130."""
+    what = "Ctrl-C on xvfb-run"
+    fresh_start(work)
+    display_path = os.path.join(work, "display.txt")
+    status_path = os.path.join(work, "status.txt")
+    stderr_path = os.path.join(args.out, "xvfb-run-stderr.txt")
+    for path in (display_path, status_path):
+        if os.path.exists(path):
+            os.remove(path)
+    env = dict(os.environ, GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1", HOME=os.path.join(work, "home"))
+
+    def prepare():
+        for sig in ENDING_SIGNALS:
+            signal.signal(sig, signal.SIG_DFL)
+
+    # The shell between xvfb-run and the editor tells the display and the editor's status.
+    script = 'echo "$DISPLAY" > display.txt; "$0" 2>"$1"; echo $? > status.txt'
+    # Without access control, so that the test's tools reach the server without its key.
+    group = subprocess.Popen(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -ac", "bash", "-c", script,
+                              args.quillmere, stderr_path], cwd=work, env=env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, preexec_fn=prepare, start_new_session=True)
+    desktop = None
+    try:
+        deadline = time.monotonic() + op.WAIT_SECONDS
+        while not (os.path.exists(display_path) and read(display_path).endswith(b"\n")):
+            if group.poll() is not None or time.monotonic() > deadline:
+                raise op.Failure("%s: xvfb-run did not start the editor" % what)
+            time.sleep(0.1)
+        desktop = op.Desktop(read(display_path).decode().strip(), group, stderr_path)
+        main = desktop.window(op.MAIN_TITLE, op.START_SECONDS)
+        desktop.responsive(main)
+        os.killpg(group.pid, signal.SIGINT)
+        try:
+            group.wait(op.WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise op.Failure("%s: xvfb-run did not end" % what)
+    except op.Failure:
+        if desktop is not None and group.poll() is None:
+            desktop.screenshot(os.path.join(args.out, "xvfb-run-failure.png"))
+        raise
+    finally:
+        op.end_process(group)
+    status = read(status_path).strip() if os.path.exists(status_path) else b"none"
+    if status != b"130":
+        raise op.Failure("%s: the editor ended with %s, expected 130; its error output: %r"
+                         % (what, status.decode(), read(stderr_path)))
+    expect_settings(work, what)
+
+
 def under_file_limit(args, display, work, close, status, what):
     """No file may grow: the settings file cannot be written, which the editor says in one line."""
     fresh_start(work)
@@ -209,6 +263,7 @@ def run(args, display, work):
     for sig in ENDING_SIGNALS:
         ended_by_signal(args, display, work, sig)
     sigint_ignored_at_start(args, display, work)
+    ctrl_c_without_a_desktop(args, work)
     under_file_limit(args, display, work, lambda editor, main: editor.desktop.close_window(main), 0,
                      "closed under ulimit -f 0")
     under_file_limit(args, display, work, lambda editor, main: os.kill(editor.process.pid, signal.SIGTERM),
