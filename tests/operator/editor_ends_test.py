@@ -271,7 +271,7 @@ def run(args, display, work):
 
 
 def main():
-    return op.run_test("editor ends test", __doc__, ("Xvfb", "xdotool"), run)
+    return op.run_test("editor ends test", __doc__, ("Xvfb", "xdotool", "xvfb-run"), run)
 
 
 if __name__ == "__main__":
