@@ -23,4 +23,13 @@ public:
 
 extern C_VantrelApp* g_app; // set by the start-up; nothing reads it
 
+// For the editor's own program, before the toolkit's main loop runs. SIGTERM, SIGINT and SIGHUP end the
+// editor as a close does but without asking anything, whatever window or box is open: the settings are
+// written (C_VantrelFrame::SaveSettings), an open document is left as its file holds it, and the
+// process ends with 128 plus the signal's number, also when the display goes away with the same signal.
+// The handler only notes the signal; the main loop does the rest, before anything else waiting there. A
+// signal that was ignored at the start (a background job's SIGINT, nohup's SIGHUP) stays ignored.
+// SIGXFSZ is ignored, so that a file-size limit fails a write like a full disk.
+void App_EndOnSignals();
+
 #define APP_BANNER "$yQuillmere$< V $y%s$<\n" // with the version

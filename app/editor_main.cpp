@@ -12,6 +12,7 @@ int main(int argc, char** argv)
         return 255;
     }
     // An own main rather than the toolkit's macro: arguments are refused above, before the toolkit starts.
+    App_EndOnSignals();
     wxApp::SetInstance(new C_VantrelApp());
     return wxEntry(argc, argv);
 }

@@ -111,11 +111,7 @@ C_VantrelFrame::C_VantrelFrame(wxWindow* parent, const wxString& title, int widt
 
 C_VantrelFrame::~C_VantrelFrame()
 {
-    // The console view goes with this window: a settings file that cannot be written is told on stderr.
-    std::string why;
-    if (!g_appCfg.Save(&why))
-        fprintf(stderr, "quillmere: %s: cannot write the settings: %s\n",
-                Str_ShowName(AppCfg::GetFilePath().c_str()).c_str(), why.c_str());
+    SaveSettings();
     // From here on console calls do nothing: the console view goes with the window's children once this
     // body has run, and nothing may write to it while they are torn down.
     if (g_mainFrame == this)
@@ -128,6 +124,15 @@ C_VantrelFrame::~C_VantrelFrame()
         g_cliStore = nullptr;
     PackDocument_Free(&m_doc);
     ShowList_Free();
+}
+
+void C_VantrelFrame::SaveSettings()
+{
+    // The console view may be gone or going: a settings file that cannot be written is told on stderr.
+    std::string why;
+    if (!g_appCfg.Save(&why))
+        fprintf(stderr, "quillmere: %s: cannot write the settings: %s\n",
+                Str_ShowName(AppCfg::GetFilePath().c_str()).c_str(), why.c_str());
 }
 
 void C_VantrelFrame::Init()

@@ -57,6 +57,9 @@ public:
     // No document, an untitled name, the console sink's settings; makes this window g_mainFrame and the
     // console target.
     void Init();
+    // Writes the settings file, as the window's destruction does; a file that cannot be written is told
+    // in one line on stderr.
+    void SaveSettings();
     // Hands one finished line to the console view; nothing while there is none.
     void OutputLine(const char* line) override;
     // The status line, whose texts are painted with the rest of the window.
@@ -88,14 +91,15 @@ public:
     bool LoadTemplateFile(const std::string& path, std::string* loaded = nullptr, std::string* reason = nullptr);
     // Loads a file, shows a profile on top of the default template and builds the pages when rebuild is
     // set; an unreadable default template is kept as its backup and written anew. The file name is the
-    // name that loaded. A failure is told in a box and on the console, with its reason. Answers m_loaded.
+    // name that loaded; the console names each file loaded by its full path. A failure is told in a box
+    // and on the console, with its reason. Answers m_loaded.
     bool OpenTemplate(const std::string& path, bool rebuild);
     // Turns an opened profile into the default template with the profile's values and keys selected.
     bool ApplyOntoDefaultTemplate();
     bool LoadDefaultTemplate(bool rebuild);
     bool NewTemplate();
     bool OpenTemplateDialog();
-    // Frees the document and puts the built-in tables back; always true.
+    // Frees the document, puts the built-in tables back and empties the status line; always true.
     bool CloseTemplate();
     // Asks whether to save a document that differs from its file or whose pages show edits, then closes
     // it; false when the operator cancels.

@@ -94,6 +94,16 @@ std::string ProfileDir()
     return Gui_StartDir(g_appCfg.GetString(APPCFG_PROFILE_DIR));
 }
 
+// A path as the console names a loaded file: a relative one joined to the working directory, as the
+// choosers answer every name.
+std::string FullPath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    std::string folder = Gui_StartDir(std::string());
+    return folder.back() == '/' ? folder + path : folder + "/" + path;
+}
+
 std::string ReadRefusal(int error)
 {
     std::string text = File_ReadErrorText(error);
@@ -185,7 +195,7 @@ bool C_VantrelFrame::OpenTemplate(const std::string& path, bool rebuild)
     std::string loaded;
     std::string reason;
     if (LoadTemplateFile(path, &loaded, &reason)) {
-        Console_PrintfTimestamped("File[$y%s$<] loaded\n", ShownLiteral(loaded).c_str());
+        Console_PrintfTimestamped("File[$y%s$<] loaded\n", ShownLiteral(FullPath(loaded)).c_str());
         if (ApplyOntoDefaultTemplate()) {
             if (rebuild)
                 BuildPages();
@@ -281,6 +291,9 @@ bool C_VantrelFrame::CloseTemplate()
         m_fileName.clear();
         tpl_reset_to_builtin();
     }
+    // The status line named a page or an option of the document.
+    if (GetStatusBar() != nullptr)
+        SetStatusText(wxString(), 0);
     return true;
 }
 

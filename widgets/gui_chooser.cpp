@@ -1,5 +1,6 @@
 #include "widgets/gui_chooser.h"
 
+#include "core/text.h"
 #include "core/wx_text.h"
 
 #include <gtk/gtk.h>
@@ -15,6 +16,40 @@ static bool IsFolder(const std::string& path)
 {
     struct stat status;
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+static bool IsUtf8(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        int n = Utf8_CharLength(text.data() + i, text.size() - i);
+        if (n <= 0)
+            return false;
+        i += (size_t)n;
+    }
+    return true;
+}
+
+// A proposed name as the desktop's chooser can show it: the chooser takes the name as text, so each byte
+// that is no part of a UTF-8 character is read as the Latin-1 character of its value ("caf\xE9" is
+// proposed as "café", as a Latin-1 system named it). Only the name after the last "/" is text; a
+// folder before it keeps its bytes.
+static std::string ShowableName(const std::string& path)
+{
+    size_t start = path.rfind('/');
+    start = start == std::string::npos ? 0 : start + 1;
+    std::string shown = path.substr(0, start);
+    for (size_t i = start; i < path.size();) {
+        int n = Utf8_CharLength(path.data() + i, path.size() - i);
+        if (n > 0) {
+            shown.append(path, i, (size_t)n);
+            i += (size_t)n;
+        } else {
+            unsigned char c = static_cast<unsigned char>(path[i++]);
+            shown += static_cast<char>(0xC0 | (c >> 6));
+            shown += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return shown;
 }
 
 // The request as the toolkit takes it: a folder in the proposed name moves to the starting folder, and
@@ -85,7 +120,8 @@ GuiChooserAnswer Gui_ChooseFile(wxWindow* parent, const wxString& message, const
                                 const std::string& defaultFile, const wxString& wildcard, long style,
                                 int filterIndex)
 {
-    GuiChooserRequest request = { false, parent, message, defaultDir, defaultFile, wildcard, style, filterIndex };
+    GuiChooserRequest request = { false, parent, message, defaultDir, ShowableName(defaultFile), wildcard, style,
+                                  filterIndex };
     return Choose(request);
 }
 
@@ -101,6 +137,9 @@ wxString Gui_ChooserRequestProblem(const GuiChooserRequest& request)
         return wxString();
     if (request.defaultFile.find('/') != std::string::npos)
         return wxString::Format("the proposed name \"%s\" holds a folder", Text_ToWx(request.defaultFile));
+    if (!IsUtf8(request.defaultFile))
+        return wxString::Format("the proposed name \"%s\" is not UTF-8",
+                                Text_ToWx(Str_ShowName(request.defaultFile.c_str())));
     if (!request.defaultDir.empty() && !IsFolder(request.defaultDir))
         return wxString::Format("the starting folder \"%s\" does not exist", Text_ToWx(request.defaultDir));
     wxArrayString parts = wxStringTokenize(request.wildcard, "|", wxTOKEN_RET_EMPTY_ALL);

@@ -3,12 +3,15 @@
 // the desktop's choosers cannot be answered through the modal-dialog hook).
 //
 // What the toolkit takes: a proposed name without a folder (the toolkit asserts on one with a folder)
-// and a starting folder that exists, or none (the desktop's file chooser starts at the root for a
-// folder that does not exist). Gui_ChooserRequestProblem states that rule; the toolkit's dialogs are
+// that is UTF-8 (the desktop's chooser shows it as text, and warns and refuses to save on anything
+// else), and a starting folder that exists, or none (the desktop's file chooser starts at the root for
+// a folder that does not exist). Gui_ChooserRequestProblem states that rule; the toolkit's dialogs are
 // only ever shown with a request that keeps it.
 //
-// Paths in requests and answers are bytes, as the file system holds them: a name that is not UTF-8
-// passes unchanged both ways.
+// Folders in requests and the paths answered are bytes, as the file system holds them: a folder or a
+// chosen name that is not UTF-8 passes unchanged. A proposed name is text: Gui_ChooseFile proposes a
+// name that is not UTF-8 with each stray byte read as Latin-1, and the answer is then the file the
+// chooser names (that text, in the folder the chooser was in).
 #pragma once
 
 #include <functional>
@@ -22,7 +25,7 @@ struct GuiChooserRequest {
     wxWindow* parent;     // may be null
     wxString message;     // the chooser's title
     std::string defaultDir;  // where it starts: an existing folder, or empty for the working directory
-    std::string defaultFile; // the proposed name, without a folder (files only)
+    std::string defaultFile; // the proposed name, UTF-8, without a folder (files only)
     wxString wildcard;    // "Kind (*.ext)|*.ext|..." (files only)
     long style;           // wxFD_* or wxDD_* flags
     int filterIndex;      // the kind selected at the start (files only)
@@ -46,9 +49,9 @@ GuiChooserAnswer Gui_ChooseDir(wxWindow* parent, const wxString& message, const 
                                long style = 0);
 
 // What in the request the toolkit would not take, as one sentence; empty when nothing. A file chooser's
-// proposed name must hold no folder, its starting folder must exist (or be empty) and its wildcard must
-// pair a description with every pattern; the filter index must name one of the pairs. A directory
-// chooser's missing starting folder is no problem: the toolkit starts elsewhere without a word.
+// proposed name must be UTF-8 and hold no folder, its starting folder must exist (or be empty) and its
+// wildcard must pair a description with every pattern; the filter index must name one of the pairs. A
+// directory chooser's missing starting folder is no problem: the toolkit starts elsewhere without a word.
 wxString Gui_ChooserRequestProblem(const GuiChooserRequest& request);
 // The folder a chooser starts in: the directory when it exists, else the working directory.
 std::string Gui_StartDir(const std::string& directory);

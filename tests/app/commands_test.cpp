@@ -160,6 +160,30 @@ TEST_F(CommandsTest, TheViewSwitchesShowTheirState)
     }
 }
 
+// The status line names a page or an option of the document; once the document is closed it is empty.
+TEST_F(CommandsTest, TheStatusLineIsEmptiedWhenTheDocumentCloses)
+{
+    auto status = [this]() { return Text_FromWx(m_frame->GetStatusBar()->GetStatusText(0)); };
+    const struct {
+        const char* shown;
+        bool option; // an option's text, else the page's title
+    } cases[] = {
+        { "the title of the page in view", false },
+        { "the text of the option given the focus", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        OpenDefault();
+        Gui_ProcessEvents();
+        if (c.option)
+            Text(OPT_PORT)->SetFocus();
+        EXPECT_EQ(c.option ? "PORT: " : "NET: ", status().substr(0, c.option ? 6 : 5));
+        EXPECT_TRUE(m_frame->QueryCloseTemplate()); // nothing edited: no question
+        ASSERT_FALSE(m_frame->m_loaded);
+        EXPECT_EQ("", status());
+    }
+}
+
 // After the pages are built the status line shows the title of the page in view ("name: description"
 // of its top-level node), not what the build happened to touch last; so it does when another page is
 // chosen.

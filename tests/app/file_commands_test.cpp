@@ -5,6 +5,7 @@
 #include "round_trip_fixture.h"
 
 #include "core/file_io.h"
+#include "core/text.h"
 #include "support/template_craft.h"
 
 #include <atomic>
@@ -15,7 +16,9 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 #include <wx/filefn.h>
+#include <wx/log.h>
 #include <wx/notebook.h>
 
 namespace {
@@ -87,6 +90,26 @@ private:
     std::string m_path;
     std::atomic<bool> m_stop{ false };
     std::thread m_thread;
+};
+
+// Records what the toolkit logs while it lives (the harness sends it to stderr otherwise).
+class ToolkitLog : public wxLog {
+public:
+    ToolkitLog() : m_old(wxLog::SetActiveTarget(this)) {}
+    ~ToolkitLog() override { wxLog::SetActiveTarget(m_old); }
+    ToolkitLog(const ToolkitLog&) = delete;
+    ToolkitLog& operator=(const ToolkitLog&) = delete;
+
+    std::vector<std::string> messages;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
+    {
+        messages.push_back(Text_FromWx(message));
+    }
+
+private:
+    wxLog* m_old;
 };
 
 class FileCommandsTest : public RoundTripTest {
@@ -163,6 +186,22 @@ TEST_F(FileCommandsTest, AProfileOpensOnTopOfTheDefaultTemplate)
     EXPECT_EQ(m_dir->path(), chooser.requests[0].defaultDir);
 }
 
+// Every file an open loads is named on the console by its full path: the profile the chooser answered
+// and the default template it is shown on.
+TEST_F(FileCommandsTest, AProfileOpenNamesEveryFileLoadedByItsFullPath)
+{
+    WriteProfile("p.profile");
+    {
+        ScriptedChooser chooser;
+        chooser.Choose("p.profile");
+        Run(CMD_OPEN_TEMPLATE);
+    }
+    ASSERT_TRUE(m_frame->m_loaded);
+    EXPECT_TRUE(Logged("File[$y" + Abs("p.profile") + "$<] loaded")) << ::testing::PrintToString(console->lines);
+    EXPECT_TRUE(Logged("File[$y" + Abs(DEFAULT_TEMPLATE_FILE) + "$<] loaded"));
+    EXPECT_EQ(2, CountStarting("File["));
+}
+
 // The name that loaded is the one remembered: Save Template proposes the profile, and accepting it writes
 // the profile, not a template named after the name typed.
 TEST_F(FileCommandsTest, ANameWithoutExtensionOpensItsProfileAndKeepsItsName)
@@ -171,7 +210,7 @@ TEST_F(FileCommandsTest, ANameWithoutExtensionOpensItsProfileAndKeepsItsName)
     EXPECT_TRUE(m_frame->OpenTemplate("cfg", true));
     EXPECT_EQ("cfg.profile", m_frame->m_fileName);
     EXPECT_EQ("proxy.example", Value(OPT_PROXY));
-    EXPECT_TRUE(Logged("File[$ycfg.profile$<] loaded"));
+    EXPECT_TRUE(Logged("File[$y" + Abs("cfg.profile") + "$<] loaded"));
     Text(OPT_PORT)->SetValue("5075");
     ModalScript script; // the open file itself: no overwrite question
     ScriptedChooser chooser;
@@ -876,11 +915,11 @@ TEST_F(FileCommandsTest, NamesThatAreNotUtf8KeepTheirBytes)
         EXPECT_EQ(Abs("bad\xE9.template"), m_frame->m_fileName);
         Box(OPT_PORT)->SetValue(true);
         Text(OPT_PORT)->SetValue("5070");
-        // The desktop's save chooser cannot give back a proposed name that is not UTF-8: the operator
-        // picks it in the folder, as the scripted chooser answers it.
+        // The desktop's save chooser shows the proposed name as text: the operator types another name
+        // that is not UTF-8 (here through the scripted chooser).
         chooser.Choose("out\xE9.template");
         Run(CMD_SAVE_TEMPLATE);
-        EXPECT_EQ("bad\xE9.template", chooser.requests.at(1).defaultFile);
+        EXPECT_EQ("bad\xC3\xA9.template", chooser.requests.at(1).defaultFile);
         EXPECT_EQ(m_dir->path(), chooser.requests.at(1).defaultDir);
         chooser.Choose("p\xE9.profile");
         Run(CMD_EXPORT_PROFILE);
@@ -922,4 +961,72 @@ TEST_F(FileCommandsTest, NamesThatAreNotUtf8KeepTheirBytes)
     ASSERT_EQ(1u, script.seen.size());
     EXPECT_EQ("Open Template[" + Abs("gone\\xE9.template") + "] Failed!\nnot found\n",
               Text_FromWx(script.seen[0].message));
+}
+
+// A file whose name is not UTF-8 is saved through the name the chooser proposes: the toolkit is handed
+// the name with each stray byte read as Latin-1, which it can show, and the chooser's answer is that
+// name in the folder, whose bytes are kept. The file that was opened stays as it was.
+TEST_F(FileCommandsTest, AFileWhoseNameIsNotUtf8IsSavedUnderTheNameTheChooserShows)
+{
+    OpenDefault();
+    const std::string tpl = ReadWholeFile(DEFAULT_TEMPLATE_FILE);
+    m_frame->ClearPages();
+    m_frame->CloseTemplate();
+    ASSERT_EQ(0, mkdir("d\xE9", 0700));
+    const struct {
+        const char* opened;   // in the scratch folder
+        const char* proposed; // the name the chooser is given
+        const char* saved;    // the file the proposal names
+        bool onClose;         // saved by the close question's Yes, else by Save Template
+    } cases[] = {
+        { "caf\xE9 latin1.template", "caf\xC3\xA9 latin1.template", "caf\xC3\xA9 latin1.template", false },
+        { "caf\xE9 latin1.template", "caf\xC3\xA9 latin1.template", "caf\xC3\xA9 latin1.template", true },
+        // A folder that is not UTF-8 keeps its bytes; the name's UTF-8 characters stay as they are.
+        { "d\xE9/\xC3\xA9t\xE9.template", "\xC3\xA9t\xC3\xA9.template", "d\xE9/\xC3\xA9t\xC3\xA9.template", false },
+        { "d\xE9/\xC3\xA9t\xE9.template", "\xC3\xA9t\xC3\xA9.template", "d\xE9/\xC3\xA9t\xC3\xA9.template", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Str_ShowName(c.opened) + (c.onClose ? " on close" : " by Save Template"));
+        remove(c.saved);
+        ASSERT_TRUE(WriteWholeFile(c.opened, tpl));
+        {
+            ScriptedChooser chooser;
+            chooser.Choose(c.opened);
+            Run(CMD_OPEN_TEMPLATE);
+        }
+        ASSERT_TRUE(m_frame->m_loaded);
+        ASSERT_EQ(Abs(c.opened), m_frame->m_fileName);
+        Box(OPT_PORT)->SetValue(true);
+        Text(OPT_PORT)->SetValue("5070");
+        console->ClearLines();
+        ToolkitLog log;
+        ScriptedChooser chooser;
+        chooser.ChooseProposed();
+        ModalScript script;
+        if (c.onClose) {
+            script.Answer(wxID_YES);
+            EXPECT_TRUE(m_frame->QueryCloseTemplate());
+            ASSERT_EQ(1u, script.seen.size());
+            EXPECT_EQ("Save File[" + Str_ShowName(Abs(c.opened).c_str()) + "]?", Text_FromWx(script.seen[0].message));
+        } else {
+            Run(CMD_SAVE_TEMPLATE);
+            EXPECT_EQ(Abs(c.saved), m_frame->m_fileName);
+        }
+        ASSERT_EQ(1u, chooser.requests.size());
+        EXPECT_EQ(c.proposed, chooser.requests[0].defaultFile);
+        std::string opened = Abs(c.opened);
+        EXPECT_EQ(opened.substr(0, opened.rfind('/')), chooser.requests[0].defaultDir);
+        EXPECT_TRUE(Logged("File[$y" + Str_ShowName(Abs(c.saved).c_str()) + "$<] saved $yOK$<"))
+            << ::testing::PrintToString(console->lines);
+        EXPECT_EQ(std::vector<std::string>(), log.messages);
+        EXPECT_EQ(tpl, ReadWholeFile(c.opened));
+        // The saved template holds the edit.
+        m_frame->ClearPages();
+        m_frame->CloseTemplate();
+        ASSERT_TRUE(m_frame->OpenTemplate(c.saved, true));
+        EXPECT_EQ("5070", Value(OPT_PORT));
+        EXPECT_EQ(1, Flag(OPT_PORT));
+        m_frame->ClearPages();
+        m_frame->CloseTemplate();
+    }
 }

@@ -129,6 +129,33 @@ TEST_F(HarnessTest, ScriptedChooserFailsRequestsTheToolkitWouldNotTake)
     }
 }
 
+// The desktop's chooser shows a proposed name as text: one that is not UTF-8 is proposed with each stray
+// byte read as Latin-1, and a request that still holds such a name is one the toolkit would not take.
+TEST_F(HarnessTest, ChooserProposesNamesThatAreNotUtf8AsTheirLatin1Reading)
+{
+    const struct {
+        const char* name;
+        const char* proposed;
+    } cases[] = {
+        { "caf\xE9 latin1.template", "caf\xC3\xA9 latin1.template" },
+        { "\xC3\xA9t\xE9.template", "\xC3\xA9t\xC3\xA9.template" }, // its UTF-8 characters stay
+        { "x\xC3.template", "x\xC3\x83.template" },                  // a character cut short
+        { "\x80\xFF", "\xC2\x80\xC3\xBF" },                          // the lowest and highest stray bytes
+        { "plain.template", "plain.template" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.proposed);
+        ScriptedChooser chooser;
+        chooser.ChooseProposed();
+        EXPECT_EQ(std::string("/tmp/") + c.proposed,
+                  Gui_ChooseFile(nullptr, "Save", "/tmp", c.name, "T|*.template", wxFD_SAVE).path);
+        ASSERT_EQ(1u, chooser.requests.size());
+        EXPECT_EQ(c.proposed, chooser.requests[0].defaultFile);
+    }
+    GuiChooserRequest raw = { false, nullptr, "Save", "/tmp", "caf\xE9.template", "T|*.template", wxFD_SAVE, 0 };
+    EXPECT_EQ("the proposed name \"caf\\xE9.template\" is not UTF-8", Text_FromWx(Gui_ChooserRequestProblem(raw)));
+}
+
 TEST_F(HarnessTest, ChooserRequestsTheToolkitTakes)
 {
     const GuiChooserRequest sound[] = {
