@@ -1645,6 +1645,20 @@ int RunScript(const std::string& script, const std::string& stderrFile)
     return -1;
 }
 
+// Runs one row of a table of scripts in a folder of its own (row<n>) that holds the fixtures: checks the
+// exit status, the whole of stderr, and every file of the folder afterwards (no other may appear).
+void ExpectScriptRow(int row, const std::map<std::string, std::string>& fixtures, const std::string& script,
+                     int status, const std::string& stderrText, const std::map<std::string, std::string>& after)
+{
+    std::string dir = "row" + std::to_string(row);
+    ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
+    for (const auto& f : fixtures)
+        ASSERT_TRUE(WriteWholeFile(dir + "/" + f.first, f.second));
+    EXPECT_EQ(status, RunScript("cd " + dir + " && " + script, "err.txt")) << script;
+    EXPECT_EQ(stderrText, ReadWholeFile("err.txt")) << script;
+    EXPECT_TRUE(after == FilesIn(dir)) << script;
+}
+
 // A name of one of the program's own descriptors is checked by the file the shell opened on it: one
 // onto an input, or onto the file that a named output or log of the run is, is refused before anything
 // is written, with the line and code that the file's own name gets there, and every file stays as it
@@ -1709,16 +1723,10 @@ TEST_F(BatchRun, DescriptorsOntoTheRunsOwnFilesAreRefused)
     };
     int row = 0;
     for (const Case& c : cases) {
-        std::string dir = "row" + std::to_string(row++);
-        ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
-        for (const auto& f : kFixtures)
-            ASSERT_TRUE(WriteWholeFile(dir + "/" + f.first, f.second));
-        EXPECT_EQ(c.status, RunScript("cd " + dir + " && " + c.script, "err.txt")) << c.script;
-        EXPECT_EQ(c.stderrText, ReadWholeFile("err.txt")) << c.script;
         std::map<std::string, std::string> expected = kFixtures;
         for (const auto& f : c.changed)
             expected[f.first] = f.second;
-        EXPECT_TRUE(expected == FilesIn(dir)) << c.script; // every file, and no other
+        ExpectScriptRow(row++, kFixtures, c.script, c.status, c.stderrText, expected);
     }
 }
 
@@ -1759,15 +1767,8 @@ TEST_F(BatchRun, DescriptorsThatWereNotOpenForWritingAreRefused)
           "quillmere: /dev/fd/3: cannot write the output: open only for reading\n" },
     };
     int row = 0;
-    for (const Case& c : cases) {
-        std::string dir = "row" + std::to_string(row++);
-        ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
-        for (const auto& f : kFixtures)
-            ASSERT_TRUE(WriteWholeFile(dir + "/" + f.first, f.second));
-        EXPECT_EQ(c.status, RunScript("cd " + dir + " && " + c.script, "err.txt")) << c.script;
-        EXPECT_EQ(c.stderrText, ReadWholeFile("err.txt")) << c.script;
-        EXPECT_TRUE(kFixtures == FilesIn(dir)) << c.script; // every file as it was, and no other
-    }
+    for (const Case& c : cases)
+        ExpectScriptRow(row++, kFixtures, c.script, c.status, c.stderrText, kFixtures); // all as it was
 }
 
 // Standard descriptors closed at the start are held by /dev/null, so that no file of the run takes
