@@ -1489,6 +1489,17 @@ bool WaitsForFifoPartner(pid_t pid)
     return wchan == "wait_for_partner" || wchan == "fifo_open";
 }
 
+// Waits until the process sleeps in the open of a FIFO; false when it has not within kHangSeconds.
+bool WaitUntilItWaitsForFifoPartner(pid_t pid)
+{
+    for (int i = 0; i < kHangSeconds * 200; i++) {
+        if (WaitsForFifoPartner(pid))
+            return true;
+        usleep(5000);
+    }
+    return false;
+}
+
 // A FIFO whose reader goes away before anything is written fails the run at once, with the mode's
 // code and the reason on stderr and in the log, and is never opened again (where it would wait for a
 // reader for ever); a log FIFO the same. Nothing is left behind.
@@ -1520,13 +1531,7 @@ TEST_F(BatchRun, AFifoWhoseReaderGoesAwayFailsTheRun)
         pid_t pid = StartProgram(QUILLMERE_EXE, c.args, opt);
         ASSERT_GT(pid, 0);
         // The reader comes while the run waits for it in the open, and is gone before anything is written.
-        bool waited = false;
-        for (int i = 0; i < kHangSeconds * 200 && !waited; i++) {
-            waited = WaitsForFifoPartner(pid);
-            if (!waited)
-                usleep(5000);
-        }
-        EXPECT_TRUE(waited) << Joined(c.args);
+        EXPECT_TRUE(WaitUntilItWaitsForFifoPartner(pid)) << Joined(c.args);
         int reader = open("gone.fifo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(reader, 0);
         close(reader);
@@ -1784,13 +1789,7 @@ TEST_F(BatchRun, ClosedStandardDescriptorsAreHeldByDevNull)
     pid_t pid = StartProgram(
         "sh", { "-c", "exec \"$Q\" -export t.template -out reader.fifo -log run.log <&- >&- 2>&-" }, opt);
     ASSERT_GT(pid, 0);
-    bool waited = false;
-    for (int i = 0; i < kHangSeconds * 200 && !waited; i++) {
-        waited = WaitsForFifoPartner(pid);
-        if (!waited)
-            usleep(5000);
-    }
-    EXPECT_TRUE(waited);
+    EXPECT_TRUE(WaitUntilItWaitsForFifoPartner(pid));
     const std::string fds = "/proc/" + std::to_string(pid) + "/fd/";
     for (int fd = 0; fd <= 2; fd++) {
         char target[PATH_MAX] = {};
