@@ -13,8 +13,21 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillmere-display.XXXXXX") || exit 2
 xvfb=""
+# The server is asked to end and given ten seconds before it is killed: a test must never wait on the
+# ending of its display.
+stop_server() {
+  [ -n "$xvfb" ] || return 0
+  kill "$xvfb" 2>/dev/null
+  for _ in $(seq 100); do
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  xvfb=""
+}
 finish() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  stop_server
   rm -rf "$work"
 }
 trap finish EXIT
@@ -24,18 +37,20 @@ mkfifo "$work/number" || exit 2
 number=""
 for attempt in 1 2 3 4 5 6 7 8; do
   wanted=$(( 1000 + (RANDOM * 32768 + RANDOM) % 60000 ))
+  # The server's output goes to its log, never to the test's: ctest waits for every holder of that.
   Xvfb ":$wanted" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$work/number" 2>"$work/xvfb.log" &
+    3>"$work/number" >"$work/xvfb.log" 2>&1 </dev/null &
   xvfb=$!
   read -r -t 30 number <"$work/number"
   [ -n "$number" ] && break
-  kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
-  xvfb=""
+  stop_server
 done
 if [ -z "$number" ]; then
   echo "own_display.sh: the virtual X server did not start:" >&2
   cat "$work/xvfb.log" >&2
   exit 2
 fi
-DISPLAY=":$number" "$@"
+# As on a machine without a desktop session: GTK keeps its settings in memory instead of asking dconf
+# for a session bus, and loads no accessibility bridge.
+DISPLAY=":$number" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 "$@"
 exit $?
